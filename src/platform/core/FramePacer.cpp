@@ -1,0 +1,28 @@
+#include "platform/core/FramePacer.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+FramePacer::FramePacer()
+    : _frequency(SDL_GetPerformanceFrequency()), _last(SDL_GetPerformanceCounter()), _deadline(_last) {}
+
+float FramePacer::WaitForNextFrame(int fps) {
+    if (fps > 0) {
+        const uint64_t period = _frequency / static_cast<uint64_t>(fps);
+        _deadline += period;
+        uint64_t now = SDL_GetPerformanceCounter();
+        if (now > _deadline + period) _deadline = now;  // fell far behind: don't try to catch up
+        // Sleep in whole milliseconds while more than one remains, then yield briefly to the end.
+        while ((now = SDL_GetPerformanceCounter()) < _deadline) {
+            const uint64_t remainingMs = (_deadline - now) * 1000 / _frequency;
+            SDL_Delay(remainingMs > 1 ? static_cast<uint32_t>(remainingMs - 1) : 0);
+        }
+    }
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const float delta = static_cast<float>(static_cast<double>(now - _last) / static_cast<double>(_frequency));
+    _last = now;
+    return delta;
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "platform/core/Ref.h"
+
+#include <unordered_map>
+
+namespace engine {
+
+struct CloneMap::Impl {
+    std::unordered_map<uint64_t, Object*> copies;
+    std::unordered_map<void*, detail::RefRecorder::Retarget> refs;
+    static uint64_t Key(ObjectHandle h) { return (uint64_t(h.index) << 32) | h.generation; }
+};
+
+CloneMap::CloneMap() : _impl(std::make_unique<Impl>()), _previous(detail::RefRecorder::_active) {
+    detail::RefRecorder::_active = this;
+}
+
+CloneMap::~CloneMap() {
+    detail::RefRecorder::_active = _previous;
+}
+
+void CloneMap::Add(const Object& original, Object& copy) {
+    _impl->copies[Impl::Key(original.Handle())] = &copy;
+}
+
+Object* CloneMap::Find(ObjectHandle original) const {
+    auto it = _impl->copies.find(Impl::Key(original));
+    return it == _impl->copies.end() ? nullptr : it->second;
+}
+
+void CloneMap::RemapRecordedRefs() {
+    // Stop recording first: retargeting assigns Refs, which must not re-enter the table.
+    auto refs = std::move(_impl->refs);
+    detail::RefRecorder::_active = _previous;
+    for (auto& [ref, retarget] : refs) retarget(ref, *this);
+}
+
+namespace detail {
+void RefRecorder::Record(void* ref, Retarget retarget) { _active->_impl->refs[ref] = retarget; }
+void RefRecorder::Forget(void* ref) { _active->_impl->refs.erase(ref); }
+}  // namespace detail
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "platform/storage/DataFolder.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace engine {
+
+std::filesystem::path DataFolder::Resolve(const std::optional<std::filesystem::path>& override) {
+    if (override) {
+        std::error_code ec;
+        std::filesystem::create_directories(*override, ec);
+        if (!ec && !std::filesystem::is_directory(*override))
+            ec = std::make_error_code(std::errc::not_a_directory);
+        if (ec) {
+            throw std::runtime_error("Cannot use data folder '" + override->string() + "': " + ec.message());
+        }
+        return *override;
+    }
+
+    const std::unique_ptr<char, decltype(&SDL_free)> prefPath(SDL_GetPrefPath("Varnok", "Bubbles"),
+                                                              &SDL_free);
+    if (!prefPath) {
+        throw std::runtime_error(std::string("Cannot find a folder for saved progress (") + SDL_GetError() +
+                                 "); pass --data-dir <folder> to choose one.");
+    }
+    std::filesystem::path folder(prefPath.get());
+    // SDL ends the path with a separator; drop it so joined paths and log lines read cleanly.
+    if (!folder.has_filename()) folder = folder.parent_path();
+    return folder;
+}
+
+}  // namespace engine
