@@ -42,6 +42,8 @@ void Engine::SetStore(std::unique_ptr<KeyValueStore> store) { _store = std::move
 
 void Engine::Frame(float realDelta) {
     realDelta = std::max(0.0f, realDelta);
+    // Counted at the start, so work scheduled between frames belongs to the frame before.
+    ++_time.frameCount;
     _time.unscaledDeltaTime = realDelta;
     _time.unscaledTime += realDelta;
     _time.realtimeSinceStartup += realDelta;
@@ -59,7 +61,6 @@ void Engine::Frame(float realDelta) {
     RunHooks(FrameStage::Render);
     FlushDestroyed();
     LoadPending();
-    ++_time.frameCount;
 }
 
 int Engine::AddHook(FrameStage stage, std::function<void()> hook) {

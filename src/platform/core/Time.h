@@ -13,7 +13,7 @@ struct TimeState {
     double realtimeSinceStartup = 0.0;
     float timeScale = 1.0f;
     float fixedDeltaTime = 0.02f;
-    uint64_t frameCount = 0;
+    uint64_t frameCount = 0;  ///< frames begun; the first frame is 1
 
     static constexpr float MAX_DELTA = 1.0f / 3.0f;
 };

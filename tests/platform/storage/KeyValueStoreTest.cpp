@@ -10,6 +10,7 @@
 #include <iterator>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <string_view>
@@ -212,6 +213,8 @@ struct DamagedCase {
     std::string_view bytes;
     const char* detail;  // what the report must say about where or why
 };
+
+void PrintTo(const DamagedCase& damaged, std::ostream* out) { *out << damaged.name; }
 
 class KeyValueStoreDamagedTest : public KeyValueStoreTest, public ::testing::WithParamInterface<DamagedCase> {
 protected:
