@@ -33,6 +33,30 @@ void BM_FrameOfIdleComponents(benchmark::State& state) {
 BENCHMARK(BM_FrameOfIdleComponents<Idle>)->Arg(5000);
 BENCHMARK(BM_FrameOfIdleComponents<Inert>)->Arg(5000);
 
+/// Builds and tears down a formation-like tree: a root with `n` children of three components each,
+/// a third of them with a pending delayed call. The cost should grow linearly with n.
+void BM_DestroyTree(benchmark::State& state) {
+    engine::Engine engine;
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::SceneObject& root = engine.CreateObject("formation");
+        for (int i = 0; i < n; ++i) {
+            engine::SceneObject& child = engine.CreateObject("bubble", &root.transform());
+            child.AddComponent<Idle>();
+            child.AddComponent<Inert>();
+            Inert& timed = child.AddComponent<Inert>();
+            if (i % 3 == 0) timed.Invoke([] {}, 10.0f);
+        }
+        engine.Frame(1.0f / 60.0f);
+        state.ResumeTiming();
+        engine.Destroy(root);
+        engine.Frame(1.0f / 60.0f);
+    }
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_DestroyTree)->Arg(100)->Arg(1600)->Complexity();
+
 void BM_EventWithSubscribers(benchmark::State& state) {
     engine::Event<int> event;
     engine::Connections connections;

@@ -341,8 +341,10 @@ void Engine::TearDown(std::vector<SceneObject*> objects, std::vector<Component*>
             c->_enabledState = false;
             c->OnDisable();
         }
+    std::unordered_set<const Component*> owners;
     for (auto& ref : dying)
-        if (Component* c = ref.Get()) _scheduler.StopOwnedBy(*c);
+        if (Component* c = ref.Get()) owners.insert(c);
+    _scheduler.StopOwnedByAny(owners);
     for (auto& ref : dying)
         if (Component* c = ref.Get(); c && c->_awoken) c->OnDestroy();
 
@@ -373,7 +375,10 @@ void Engine::TearDown(std::vector<SceneObject*> objects, std::vector<Component*>
     for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
         SceneObject* o = it->Get();
         if (!o) continue;
-        o->_transform.Reparent(nullptr);
+        // Only the top of a dying tree leaves a living parent; inside the tree, parents go after
+        // their children and never look at them again, so no per-child unlinking is needed.
+        Transform* parent = o->_transform.parent();
+        if (parent && !batch.count(&parent->gameObject())) o->_transform.Reparent(nullptr);
         for (auto& c : o->_components)
             if (!o->_isTemplate && c->_listIndex < _components.size() && _components[c->_listIndex] == c.get())
                 _components[c->_listIndex] = nullptr;

@@ -13,10 +13,12 @@ float FramePacer::WaitForNextFrame(int fps) {
         _deadline += period;
         uint64_t now = SDL_GetPerformanceCounter();
         if (now > _deadline + period) _deadline = now;  // fell far behind: don't try to catch up
-        // Sleep in whole milliseconds while more than one remains, then yield briefly to the end.
+        // Sleep whole milliseconds toward the deadline; the last fraction of a millisecond is not
+        // worth spinning for, and the deadlines are absolute, so nothing drifts.
         while ((now = SDL_GetPerformanceCounter()) < _deadline) {
             const uint64_t remainingMs = (_deadline - now) * 1000 / _frequency;
-            SDL_Delay(remainingMs > 1 ? static_cast<uint32_t>(remainingMs - 1) : 0);
+            if (remainingMs == 0) break;
+            SDL_Delay(static_cast<uint32_t>(remainingMs));
         }
     }
     const uint64_t now = SDL_GetPerformanceCounter();

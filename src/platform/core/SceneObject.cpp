@@ -35,6 +35,12 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void SceneObject::RefreshActiveInHierarchy() {
+    std::unordered_set<const Component*> deactivated;
+    RefreshActiveInHierarchy(deactivated);
+    if (!deactivated.empty()) _engine->scheduler().StopOwnedByAny(deactivated);
+}
+
+void SceneObject::RefreshActiveInHierarchy(std::unordered_set<const Component*>& deactivated) {
     const Transform* parent = _transform.parent();
     const bool now = _activeSelf && (!parent || parent->gameObject()._activeInHierarchy);
     const bool changed = now != _activeInHierarchy;
@@ -46,12 +52,12 @@ void SceneObject::RefreshActiveInHierarchy() {
             for (size_t i = 0; i < _components.size(); ++i) {
                 Component& c = *_components[i];
                 _engine->RefreshEnabledState(c);
-                _engine->scheduler().StopOwnedBy(c);
+                deactivated.insert(&c);
             }
         }
     }
     for (size_t i = 0; i < _transform.children().size(); ++i)
-        _transform.children()[i]->gameObject().RefreshActiveInHierarchy();
+        _transform.children()[i]->gameObject().RefreshActiveInHierarchy(deactivated);
 }
 
 void SceneObject::OnTransformParentChanged() {

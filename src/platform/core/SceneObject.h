@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -101,7 +102,10 @@ private:
     }
     void Attach(std::unique_ptr<Component> component);
     void OnTransformParentChanged();
+    /// Recomputes activeInHierarchy down the subtree and runs the enable or disable callbacks
+    /// of what changed; the timers of what went inactive are stopped once, at the end.
     void RefreshActiveInHierarchy();
+    void RefreshActiveInHierarchy(std::unordered_set<const Component*>& deactivated);
 
     Engine* _engine;
     Transform _transform;

@@ -54,8 +54,7 @@ ScheduledId Scheduler::Start(Component& owner, Coroutine coroutine, double now, 
     if (!handle) return {};
     Entry& entry = _entries.emplace_back();
     entry.id = _nextId++;
-    entry.owner = &owner;
-    entry.hasOwner = true;
+    Track(entry, &owner);
     entry.coroutine = handle;
     const uint64_t id = entry.id;
     if (!Resume(entry, now, frame)) {
@@ -71,12 +70,18 @@ ScheduledId Scheduler::Invoke(Component* owner, std::function<void()> fn, float 
                               uint64_t frame) {
     Entry& entry = _entries.emplace_back();
     entry.id = _nextId++;
-    entry.owner = owner;
-    entry.hasOwner = owner != nullptr;
+    Track(entry, owner);
     entry.call = std::move(fn);
     entry.due = now + std::max(0.0f, seconds);
     entry.frame = frame;
     return {entry.id};
+}
+
+void Scheduler::Track(Entry& entry, Component* owner) {
+    entry.owner = owner;
+    entry.hasOwner = owner != nullptr;
+    entry.ownerKey = owner;
+    if (owner) ++_ownedCount[owner];
 }
 
 void Scheduler::Stop(ScheduledId id) {
@@ -86,11 +91,21 @@ void Scheduler::Stop(ScheduledId id) {
 }
 
 void Scheduler::StopOwnedBy(const Component& owner, What what) {
+    if (!_ownedCount.contains(&owner)) return;
     for (Entry& entry : _entries) {
         if (!entry.hasOwner || entry.owner.Get() != &owner) continue;
         const bool isCoroutine = static_cast<bool>(entry.coroutine);
         if (what == What::All || (what == What::Coroutines) == isCoroutine) entry.cancelled = true;
     }
+    Compact();
+}
+
+void Scheduler::StopOwnedByAny(const std::unordered_set<const Component*>& owners) {
+    bool any = false;
+    for (const Component* owner : owners) any = any || _ownedCount.contains(owner);
+    if (!any) return;
+    for (Entry& entry : _entries)
+        if (entry.hasOwner && owners.contains(entry.owner.Get())) entry.cancelled = true;
     Compact();
 }
 
@@ -139,7 +154,14 @@ void Scheduler::Compact() {
         if (!entry.cancelled && entry.hasOwner && !entry.owner) entry.cancelled = true;  // owner freed
         if (entry.cancelled && !entry.running) Free(entry);
     }
-    std::erase_if(_entries, [](const Entry& e) { return e.cancelled && !e.running; });
+    std::erase_if(_entries, [this](const Entry& e) {
+        if (!e.cancelled || e.running) return false;
+        if (e.ownerKey) {
+            auto it = _ownedCount.find(e.ownerKey);
+            if (it != _ownedCount.end() && --it->second == 0) _ownedCount.erase(it);
+        }
+        return true;
+    });
 }
 
 }  // namespace engine

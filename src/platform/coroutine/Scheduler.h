@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <unordered_map>
+#include <unordered_set>
 #include <functional>
 #include <vector>
 
@@ -26,6 +28,8 @@ public:
     void Stop(ScheduledId id);
     enum class What { Coroutines, Invokes, All };
     void StopOwnedBy(const Component& owner, What what = What::All);
+    /// Stops everything owned by any of `owners`, in one pass (a whole formation going at once).
+    void StopOwnedByAny(const std::unordered_set<const Component*>& owners);
 
     /// Runs what is due at scaled time `now` in frame `frame`, earliest due first, then ties in
     /// the order they were scheduled. Entries scheduled during this call wait for a later frame.
@@ -37,6 +41,7 @@ private:
         uint64_t id = 0;
         Ref<Component> owner;
         bool hasOwner = false;
+        const Component* ownerKey = nullptr;  // for counting only; never dereferenced
         Coroutine::Handle coroutine;  // or a delayed call:
         std::function<void()> call;
         double due = 0.0;
@@ -50,7 +55,11 @@ private:
     void Compact();
     static void Free(Entry& entry);
 
-    std::deque<Entry> _entries;  // references stay valid while entries are appended
+    void Track(Entry& entry, Component* owner);
+    std::deque<Entry> _entries;
+    // Entries per owner, so that stopping the timers of a component that has none (most of them,
+    // when a big formation goes) costs nothing.
+    std::unordered_map<const Component*, int> _ownedCount;  // references stay valid while entries are appended
     uint64_t _nextId = 1;
     int _running = 0;
 };
