@@ -348,13 +348,9 @@ void Engine::TearDown(std::vector<SceneObject*> objects, std::vector<Component*>
     for (auto& ref : dying)
         if (Component* c = ref.Get(); c && c->_awoken) c->OnDestroy();
 
-    // Free loose components.
-    for (auto& ref : dying) {
-        Component* c = ref.Get();
-        if (!c || std::find(loose.begin(), loose.end(), c) == loose.end()) continue;
-        if (c->_gameObject->_isTemplate == false && c->_listIndex < _components.size() &&
-            _components[c->_listIndex] == c)
-            _components[c->_listIndex] = nullptr;
+    // Free loose components (nothing is freed anywhere else, so these are all still there).
+    for (Component* c : loose) {
+        if (c->_listIndex < _components.size() && _components[c->_listIndex] == c) _components[c->_listIndex] = nullptr;
         auto& list = c->_gameObject->_components;
         list.erase(std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }));
         _listsDirty = true;

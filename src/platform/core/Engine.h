@@ -145,7 +145,6 @@ private:
     std::vector<Ref<Component>> _componentDestroyQueue;
     bool _listsDirty = false;
     int _building = 0;  // > 0 while a scene or a copy is being built: new objects stay asleep
-    bool _flushing = false;
 
     struct SceneEntry {
         std::string name;
