@@ -16,7 +16,8 @@ std::filesystem::path DataFolder::Resolve(const std::optional<std::filesystem::p
         if (!ec && !std::filesystem::is_directory(*override))
             ec = std::make_error_code(std::errc::not_a_directory);
         if (ec) {
-            throw std::runtime_error("Cannot use data folder '" + override->string() + "': " + ec.message());
+            throw std::runtime_error("Cannot use data folder '" + override->string() + "': " + ec.message() +
+                                     "; pass --data-dir with a folder you can write to.");
         }
         return *override;
     }
