@@ -12,7 +12,6 @@ namespace engine {
 class SceneObject;
 class Transform;
 class Coroutine;
-class CloneMap;
 struct Collision2D;
 
 /// Identifies a running coroutine or delayed call, for stopping it early.

@@ -117,7 +117,7 @@ void Scheduler::RunDue(double now, uint64_t frame) {
     std::vector<Due> due;
     for (const Entry& entry : _entries)
         if (entry.frame < frame && !entry.cancelled && (entry.nextFrame || entry.due <= now))
-            due.push_back({entry.nextFrame ? entry.due : entry.due, entry.id});
+            due.push_back({entry.due, entry.id});
     std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
         return a.at != b.at ? a.at < b.at : a.id < b.id;
     });
