@@ -20,7 +20,7 @@ void Scheduler::Free(Entry& entry) {
 
 bool Scheduler::OwnerLets(const Entry& entry) const {
     if (entry.cancelled) return false;
-    if (!entry.hasOwner) return true;
+    if (!entry.ownerKey) return true;
     Component* owner = entry.owner.Get();
     if (!owner || owner->IsPendingDestroy()) return false;
     const SceneObject& object = owner->gameObject();
@@ -79,7 +79,6 @@ ScheduledId Scheduler::Invoke(Component* owner, std::function<void()> fn, float 
 
 void Scheduler::Track(Entry& entry, Component* owner) {
     entry.owner = owner;
-    entry.hasOwner = owner != nullptr;
     entry.ownerKey = owner;
     if (owner) ++_ownedCount[owner];
 }
@@ -93,7 +92,7 @@ void Scheduler::Stop(ScheduledId id) {
 void Scheduler::StopOwnedBy(const Component& owner, What what) {
     if (!_ownedCount.contains(&owner)) return;
     for (Entry& entry : _entries) {
-        if (!entry.hasOwner || entry.owner.Get() != &owner) continue;
+        if (!entry.ownerKey || entry.owner.Get() != &owner) continue;
         const bool isCoroutine = static_cast<bool>(entry.coroutine);
         if (what == What::All || (what == What::Coroutines) == isCoroutine) entry.cancelled = true;
     }
@@ -105,7 +104,7 @@ void Scheduler::StopOwnedByAny(const std::unordered_set<const Component*>& owner
     for (const Component* owner : owners) any = any || _ownedCount.contains(owner);
     if (!any) return;
     for (Entry& entry : _entries)
-        if (entry.hasOwner && owners.contains(entry.owner.Get())) entry.cancelled = true;
+        if (entry.ownerKey && owners.contains(entry.owner.Get())) entry.cancelled = true;
     Compact();
 }
 
@@ -151,7 +150,7 @@ void Scheduler::RunDue(double now, uint64_t frame) {
 void Scheduler::Compact() {
     if (_running > 0) return;
     for (Entry& entry : _entries) {
-        if (!entry.cancelled && entry.hasOwner && !entry.owner) entry.cancelled = true;  // owner freed
+        if (!entry.cancelled && entry.ownerKey && !entry.owner) entry.cancelled = true;  // owner freed
         if (entry.cancelled && !entry.running) Free(entry);
     }
     std::erase_if(_entries, [this](const Entry& e) {

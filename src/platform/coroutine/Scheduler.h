@@ -40,8 +40,7 @@ private:
     struct Entry {
         uint64_t id = 0;
         Ref<Component> owner;
-        bool hasOwner = false;
-        const Component* ownerKey = nullptr;  // for counting only; never dereferenced
+        const Component* ownerKey = nullptr;  // null: owned by the engine; never dereferenced
         Coroutine::Handle coroutine;  // or a delayed call:
         std::function<void()> call;
         double due = 0.0;
