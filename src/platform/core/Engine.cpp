@@ -25,7 +25,13 @@ Engine::~Engine() {
     for (auto it = _objects.rbegin(); it != _objects.rend(); ++it) it->reset();
     _objects.clear();
     _components.clear();
+    for (auto it = _serviceOrder.rbegin(); it != _serviceOrder.rend(); ++it) _services[*it].reset();
     g_current = _previous;
+}
+
+size_t Engine::NextServiceId() {
+    static size_t next = 0;
+    return next++;
 }
 
 Engine& Engine::Current() {

@@ -107,6 +107,27 @@ public:
     KeyValueStore* store() const { return _store.get(); }
     void SetStore(std::unique_ptr<KeyValueStore> store);
 
+    /// A platform system (physics world, input, audio, ...) that lives as long as this engine:
+    /// made with `T(Engine&)` on first use, destroyed after every object is gone, newest first.
+    template <class T>
+    T& Service() {
+        const size_t id = ServiceId<T>();
+        if (id >= _services.size()) _services.resize(id + 1);
+        if (!_services[id]) {
+            auto made = std::make_shared<T>(*this);  // the void pointer keeps T's deleter
+            _services[id] = made;
+            _serviceOrder.push_back(id);
+            return *made;
+        }
+        return *static_cast<T*>(_services[id].get());
+    }
+    /// The system if something has made it already, else null.
+    template <class T>
+    T* FindService() const {
+        const size_t id = ServiceId<T>();
+        return id < _services.size() ? static_cast<T*>(_services[id].get()) : nullptr;
+    }
+
     /// Adds a platform system's work to a stage of the frame; stages run their hooks in the order
     /// they were added. The returned id removes it again.
     int AddHook(FrameStage stage, std::function<void()> hook);
@@ -137,6 +158,12 @@ private:
     void UnloadAll(bool includeSurvivors);
     void CompactLists();
     static void HierarchyOrder(SceneObject& root, std::vector<SceneObject*>& out);
+    static size_t NextServiceId();
+    template <class T>
+    static size_t ServiceId() {
+        static const size_t id = NextServiceId();
+        return id;
+    }
 
     std::vector<std::unique_ptr<SceneObject>> _objects;  // creation order; freed slots are null
     std::vector<Component*> _components;                 // creation order; freed slots are null
@@ -167,6 +194,8 @@ private:
     RandomGenerator _random;
     ApplicationState _application;
     std::unique_ptr<KeyValueStore> _store;
+    std::vector<std::shared_ptr<void>> _services;  // by ServiceId
+    std::vector<size_t> _serviceOrder;            // creation order, for teardown newest first
     Engine* _previous = nullptr;
 };
 
