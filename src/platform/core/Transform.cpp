@@ -70,6 +70,34 @@ const glm::mat4& Transform::localToWorldMatrix() const {
     return _world;
 }
 
+namespace {
+// Render poses are rare (interpolated bodies only): while none is set, drawing reads the cached
+// world matrices directly.
+int s_renderPoses = 0;
+}  // namespace
+
+glm::mat4 Transform::renderMatrix() const {
+    if (s_renderPoses == 0) return localToWorldMatrix();
+    if (_hasRenderPose)
+        return glm::translate(glm::mat4(1.0f), _renderPosition) * glm::mat4_cast(_renderRotation) *
+               glm::scale(glm::mat4(1.0f), lossyScale());
+    if (!_parent) return localToWorldMatrix();
+    return _parent->renderMatrix() * glm::translate(glm::mat4(1.0f), _localPosition) *
+           glm::mat4_cast(_localRotation) * glm::scale(glm::mat4(1.0f), _localScale);
+}
+
+void Transform::SetRenderPose(const glm::vec3& position, const glm::quat& rotation) {
+    if (!_hasRenderPose) ++s_renderPoses;
+    _hasRenderPose = true;
+    _renderPosition = position;
+    _renderRotation = rotation;
+}
+
+void Transform::ClearRenderPose() {
+    if (_hasRenderPose) --s_renderPoses;
+    _hasRenderPose = false;
+}
+
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 
 void Transform::SetPosition(const glm::vec3& p) {

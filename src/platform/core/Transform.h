@@ -18,6 +18,7 @@ public:
     explicit Transform(SceneObject& owner) : _owner(&owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
+    ~Transform() { ClearRenderPose(); }
 
     SceneObject& gameObject() const { return *_owner; }
 
@@ -70,6 +71,14 @@ public:
     /// The first direct child with this name, or nullptr.
     Transform* Find(const std::string& name) const;
 
+    /// Where this transform is drawn. Normally its world matrix; a body that the physics layer
+    /// interpolates is drawn between its last two physics poses, and its children with it, while
+    /// game code keeps reading the physics pose through position() and rotation().
+    glm::mat4 renderMatrix() const;
+    /// Sets the world pose used for drawing only (until cleared or set again).
+    void SetRenderPose(const glm::vec3& position, const glm::quat& rotation);
+    void ClearRenderPose();
+
     /// Counts changes to this transform's world pose (its own or an ancestor's), so that systems
     /// holding a copy of the pose (physics bodies) can tell whether it moved.
     uint64_t worldVersion() const;
@@ -92,6 +101,9 @@ private:
     mutable glm::mat4 _world{1.0f};
     mutable bool _dirty = true;
     uint64_t _version = 0;
+    bool _hasRenderPose = false;
+    glm::vec3 _renderPosition{0.0f};
+    glm::quat _renderRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace engine

@@ -87,3 +87,21 @@ TEST_F(TransformTest, MovingAnAncestorChangesTheWorldVersionOfDescendants) {
 }
 
 }  // namespace
+
+TEST(TransformRenderPoseTest, ChildrenAreDrawnWithTheirParentsRenderPose) {
+    engine::Engine engine;
+    auto& parent = engine.CreateObject("Body");
+    auto& child = engine.CreateObject("Decal", &parent.transform());
+    child.transform().SetLocalPosition({1, 0, 0});
+    parent.transform().SetPosition({10, 0, 0});
+    EXPECT_EQ(glm::vec3(child.transform().renderMatrix()[3]), glm::vec3(11, 0, 0));
+
+    parent.transform().SetRenderPose({9, 0, 0}, engine::Transform::Euler({0, 0, 90}));
+    const glm::vec3 drawn(child.transform().renderMatrix()[3]);
+    EXPECT_NEAR(drawn.x, 9.0f, 1e-5f);
+    EXPECT_NEAR(drawn.y, 1.0f, 1e-5f);
+    EXPECT_EQ(child.transform().position(), glm::vec3(11, 0, 0)) << "game code still reads the real pose";
+
+    parent.transform().ClearRenderPose();
+    EXPECT_EQ(glm::vec3(child.transform().renderMatrix()[3]), glm::vec3(11, 0, 0));
+}
