@@ -34,8 +34,17 @@ glm::vec3 Transform::ToEuler(const glm::quat& q) {
     return {Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z))};
 }
 
+namespace {
+uint64_t s_changeCount = 0;
+}  // namespace
+
+uint64_t Transform::changeCount() { return s_changeCount; }
+
 void Transform::MarkDirty() {
+    ++s_changeCount;
     _dirty = true;
+    // Moved by code: drawn where it now is until the physics layer interpolates it again.
+    if (_hasRenderPose) ClearRenderPose();
     ++_version;
     for (Transform* child : _children) child->MarkDirty();
 }

@@ -82,6 +82,9 @@ public:
     /// Counts changes to this transform's world pose (its own or an ancestor's), so that systems
     /// holding a copy of the pose (physics bodies) can tell whether it moved.
     uint64_t worldVersion() const;
+    /// Counts changes to any transform in the process; a system that syncs copies of poses skips
+    /// its scan while this has not moved.
+    static uint64_t changeCount();
 
     static glm::quat Euler(const glm::vec3& degrees);
     static glm::vec3 ToEuler(const glm::quat& q);

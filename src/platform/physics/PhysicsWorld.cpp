@@ -1,0 +1,798 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Collision2D.h"
+#include "platform/physics/Rigidbody2D.h"
+
+namespace engine {
+
+namespace {
+
+// A cast "with unlimited distance" still needs an end: far beyond any arena.
+constexpr float UNLIMITED_CAST = 10000.0f;
+// A cast sweeps boxes of growing length, so a short hit never looks at the whole world.
+constexpr float FIRST_CAST_CHUNK = 16.0f;
+constexpr float PLACEMENT_EPSILON = 1e-6f;
+
+b2Vec2 ToB2(glm::vec2 v) { return {v.x, v.y}; }
+glm::vec2 ToGlm(const b2Vec2& v) { return {v.x, v.y}; }
+
+/// The rotation of a transform about z, in radians.
+float ZAngle(const glm::quat& q) {
+    const glm::vec3 r = q * glm::vec3(1.0f, 0.0f, 0.0f);
+    return std::atan2(r.y, r.x);
+}
+
+Collider2D* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
+
+template <class F>
+struct QueryAdapter : b2QueryCallback {
+    explicit QueryAdapter(F f) : fn(std::move(f)) {}
+    bool ReportFixture(b2Fixture* fixture) override {
+        fn(fixture);
+        return true;
+    }
+    F fn;
+};
+
+template <class F>
+void QueryBox(b2World& world, glm::vec2 lo, glm::vec2 hi, F fn) {
+    QueryAdapter<F> adapter(std::move(fn));
+    b2AABB box;
+    box.lowerBound = ToB2(lo);
+    box.upperBound = ToB2(hi);
+    world.QueryAABB(&adapter, box);
+}
+
+/// Distance from a point to a convex polygon (0 inside), on the polygon's own faces: Box2D's
+/// 0.01 skin is not counted, so a gap is decided exactly.
+float DistanceToPolygon(const b2PolygonShape& polygon, const b2Transform& xf, b2Vec2 p) {
+    const b2Vec2 local = b2MulT(xf, p);
+    bool inside = true;
+    float best = std::numeric_limits<float>::max();
+    for (int i = 0; i < polygon.m_count; ++i) {
+        const b2Vec2 a = polygon.m_vertices[i];
+        const b2Vec2 b = polygon.m_vertices[(i + 1) % polygon.m_count];
+        if (b2Dot(local - a, polygon.m_normals[i]) > 0.0f) inside = false;
+        const b2Vec2 e = b - a;
+        const float t = std::clamp(b2Dot(local - a, e) / b2Dot(e, e), 0.0f, 1.0f);
+        best = std::min(best, (local - (a + t * e)).Length());
+    }
+    return inside ? 0.0f : best;
+}
+
+struct CastResult {
+    bool hit = false;
+    float t = 0.0f;
+    b2Vec2 normal{0.0f, 0.0f};
+    b2Vec2 point{0.0f, 0.0f};
+};
+
+/// The first time t >= 0 at which a point moving from `o` along unit `d` comes within `radius` of
+/// `centre`; a start already within counts as t = 0.
+CastResult CastPointAtCircle(b2Vec2 o, b2Vec2 d, b2Vec2 centre, float radius, float limit) {
+    CastResult r;
+    const b2Vec2 m = o - centre;
+    const float b = b2Dot(m, d);
+    const float c = b2Dot(m, m) - radius * radius;
+    if (c <= 0.0f) {
+        r.hit = true;
+        r.t = 0.0f;
+    } else {
+        if (b > 0.0f) return r;
+        const float disc = b * b - c;
+        if (disc < 0.0f) return r;
+        r.t = -b - std::sqrt(disc);
+        if (r.t > limit) return r;
+        r.hit = true;
+    }
+    b2Vec2 n = o + r.t * d - centre;
+    const float len = n.Length();
+    n = len > 1e-7f ? (1.0f / len) * n : -d;
+    r.normal = n;
+    return r;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
+    Impl() : world(b2Vec2(0.0f, -9.81f)) {
+        world.SetContactListener(this);
+        world.SetContactFilter(this);
+        collides.fill(0xFFFFFFFFu);
+    }
+
+    b2World world;
+    std::array<uint32_t, Layers::Count> collides;  // bit b of row a: layers a and b collide
+    std::vector<Collider2D*> colliders;            // in the world, in no particular order
+    std::vector<Rigidbody2D*> bodies;
+    std::vector<Ref<Collider2D>> dirty;
+    std::vector<b2Body*> proxiesToRefresh;
+    uint64_t syncedChangeCount = ~0ull;
+    uint64_t nextSerial = 1;
+    uint64_t queryStamp = 0;
+
+    // A contact that began during the current step, recorded inside Box2D's callback.
+    struct Began {
+        Ref<Collider2D> a, b;
+        const b2Fixture* fixtureA;
+        const b2Fixture* fixtureB;
+        b2Body* bodyA;
+        b2Body* bodyB;
+        b2Vec2 point;
+        b2Vec2 normal;     // from A to B
+        float separation;  // between the two surfaces (Box2D's polygon skin excluded); < 0 overlaps
+        b2Vec2 velocityA, velocityB;
+        b2Transform poseA, poseB;  // where each body stood at first touch
+    };
+    std::vector<Began> began;
+
+    bool ShouldCollide(b2Fixture* fa, b2Fixture* fb) override {
+        const int la = ColliderOf(fa)->gameObject().layer();
+        const int lb = ColliderOf(fb)->gameObject().layer();
+        return (collides[static_cast<size_t>(la)] >> lb) & 1u;
+    }
+
+    // Inside Step, with the world locked: record only. Box2D calls PreSolve right after this with
+    // the bodies in the same pose, so this is the pose at first touch (for a bullet, the pose at
+    // its time of impact, before the solver bounces it on).
+    void BeginContact(b2Contact* contact) override {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        if (fa->IsSensor() || fb->IsSensor()) return;
+        for (const Began& e : began)  // a pair can be reported twice within one step
+            if ((e.fixtureA == fa && e.fixtureB == fb) || (e.fixtureA == fb && e.fixtureB == fa)) return;
+        b2WorldManifold manifold;
+        contact->GetWorldManifold(&manifold);
+        const int count = std::max(1, contact->GetManifold()->pointCount);
+        b2Vec2 point(0.0f, 0.0f);
+        float separation = 0.0f;
+        for (int i = 0; i < count; ++i) {
+            point += manifold.points[i];
+            separation += manifold.separations[i];
+        }
+        point *= 1.0f / static_cast<float>(count);
+        separation /= static_cast<float>(count);
+        // Box2D measures from the skin around polygons; the game measures from their faces.
+        for (const b2Fixture* f : {fa, fb})
+            if (f->GetType() == b2Shape::e_polygon) separation += f->GetShape()->m_radius;
+        b2Body* ba = fa->GetBody();
+        b2Body* bb = fb->GetBody();
+        began.push_back({ColliderOf(fa), ColliderOf(fb), fa, fb, ba, bb, point, manifold.normal,
+                         separation, ba->GetLinearVelocity(), bb->GetLinearVelocity(), ba->GetTransform(), bb->GetTransform()});
+    }
+
+    static bool Place(Collider2D& c, const b2Transform& bodyPose, glm::vec2& center, glm::vec2& half, float& angle,
+                      float& radius);
+    void DetachFixture(Collider2D& c);
+    void Settle(Collider2D& c);
+
+    bool Accepts(const Collider2D& c, uint32_t mask, bool triggers) const {
+        if (c.isTrigger() && !triggers) return false;
+        return (mask >> c.gameObject().layer()) & 1u;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : _impl(std::make_unique<Impl>()), _engine(engine) {
+    _hook = engine.AddHook(FrameStage::Physics, [this] { FrameStep(); });
+}
+
+PhysicsWorld::~PhysicsWorld() { _engine.RemoveHook(_hook); }
+
+glm::vec2 PhysicsWorld::gravity() const { return ToGlm(_impl->world.GetGravity()); }
+void PhysicsWorld::SetGravity(glm::vec2 gravity) { _impl->world.SetGravity(ToB2(gravity)); }
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA >= Layers::Count || layerB < 0 || layerB >= Layers::Count) return;
+    auto set = [&](int row, int column) {
+        uint32_t& bits = _impl->collides[static_cast<size_t>(row)];
+        bits = ignore ? bits & ~LayerMask::Of(column) : bits | LayerMask::Of(column);
+    };
+    set(layerA, layerB);
+    set(layerB, layerA);
+    // Box2D asks the filter only when a pair first appears.
+    for (Collider2D* c : _impl->colliders)
+        if (c->_link.fixture) c->_link.fixture->Refilter();
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    if (layerA < 0 || layerA >= Layers::Count || layerB < 0 || layerB >= Layers::Count) return false;
+    return !((_impl->collides[static_cast<size_t>(layerA)] >> layerB) & 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keeping Box2D in step with the scene
+
+namespace {
+
+struct Pose2D {
+    b2Vec2 position;
+    float angle;
+};
+
+Pose2D PoseOf(const Transform& t) {
+    const glm::vec3 p = t.position();
+    return {b2Vec2(p.x, p.y), ZAngle(t.rotation())};
+}
+
+Rigidbody2D* FindOwner(Collider2D& collider) {
+    for (Transform* t = &collider.transform(); t; t = t->parent())
+        for (auto& c : t->gameObject().components())
+            if (auto* body = dynamic_cast<Rigidbody2D*>(c.get()); body && body->isActiveAndEnabled()) return body;
+    return nullptr;
+}
+
+}  // namespace
+
+// Works out where the collider's shape lies in its body's frame and stores it in the link.
+// Returns true when it differs from what the fixture holds now.
+bool PhysicsWorld::Impl::Place(Collider2D& c, const b2Transform& bodyPose, glm::vec2& center, glm::vec2& half,
+                               float& angle, float& radius) {
+    const Transform& t = c.transform();
+    const glm::vec3 scale = t.lossyScale();
+    const Pose2D pose = PoseOf(t);
+    const b2Rot rot(pose.angle);
+    const glm::vec2 scaledOffset = c.offset() * glm::vec2(scale);
+    const b2Vec2 worldCenter = pose.position + b2Mul(rot, ToB2(scaledOffset));
+    center = ToGlm(b2MulT(bodyPose, worldCenter));
+    angle = pose.angle - bodyPose.q.GetAngle();
+    half = glm::vec2(0.0f);
+    radius = 0.0f;
+    if (c.shape() == Collider2D::Shape::Circle)
+        radius = static_cast<const CircleCollider2D&>(c).radius();
+    else
+        half = 0.5f * static_cast<const BoxCollider2D&>(c).size() * glm::abs(glm::vec2(scale));
+    const Collider2D::Link& l = c._link;
+    auto differs = [](float a, float b) { return std::abs(a - b) > PLACEMENT_EPSILON; };
+    return differs(center.x, l.placedCenter.x) || differs(center.y, l.placedCenter.y) ||
+           differs(half.x, l.placedHalfExtents.x) || differs(half.y, l.placedHalfExtents.y) ||
+           differs(angle, l.placedAngle) || differs(radius, l.placedRadius);
+}
+
+void PhysicsWorld::ColliderEnabled(Collider2D& collider) {
+    Collider2D::Link& l = collider._link;
+    if (l.inWorld) return;
+    l.inWorld = true;
+    l.serial = _impl->nextSerial++;
+    l.index = _impl->colliders.size();
+    _impl->colliders.push_back(&collider);
+    ColliderChanged(collider);
+}
+
+void PhysicsWorld::ColliderChanged(Collider2D& collider) {
+    Collider2D::Link& l = collider._link;
+    if (!l.inWorld || l.dirty) return;
+    l.dirty = true;
+    _impl->dirty.emplace_back(collider);
+}
+
+void PhysicsWorld::Impl::DetachFixture(Collider2D& c) {
+    Collider2D::Link& l = c._link;
+    if (l.owner) {
+        auto& list = l.owner->_link.colliders;
+        list[l.bodyIndex] = list.back();
+        list[l.bodyIndex]->_link.bodyIndex = l.bodyIndex;
+        list.pop_back();
+        l.owner->_link.massDirty = true;
+        if (l.fixture) l.fixture->GetBody()->DestroyFixture(l.fixture);
+        l.owner = nullptr;
+    }
+    if (l.staticBody) world.DestroyBody(l.staticBody);  // takes its fixture with it
+    l.staticBody = nullptr;
+    l.fixture = nullptr;
+}
+
+void PhysicsWorld::ColliderDisabled(Collider2D& collider) {
+    Collider2D::Link& l = collider._link;
+    if (!l.inWorld) return;
+    _impl->DetachFixture(collider);
+    auto& list = _impl->colliders;
+    list[l.index] = list.back();
+    list[l.index]->_link.index = l.index;
+    list.pop_back();
+    l.inWorld = false;
+    l.dirty = false;
+}
+
+void PhysicsWorld::LayerChanged(Collider2D& collider) {
+    if (collider._link.fixture) collider._link.fixture->Refilter();
+}
+
+// Puts the collider's fixture on the right body, creating or reshaping it as needed.
+void PhysicsWorld::Impl::Settle(Collider2D& c) {
+    Collider2D::Link& l = c._link;
+    Rigidbody2D* owner = FindOwner(c);
+    if (owner && !owner->_link.body) owner = nullptr;
+    if (l.fixture && l.owner != owner) DetachFixture(c);
+    if (!l.fixture && l.staticBody && owner) DetachFixture(c);
+
+    b2Body* body = owner ? owner->_link.body : l.staticBody;
+    if (!owner) {
+        const Pose2D pose = PoseOf(c.transform());
+        if (!body) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = pose.position;
+            def.angle = pose.angle;
+            body = world.CreateBody(&def);
+            l.staticBody = body;
+        } else if (body->GetPosition() != pose.position || body->GetAngle() != pose.angle) {
+            body->SetTransform(pose.position, pose.angle);
+        }
+    }
+
+    glm::vec2 center, half;
+    float angle, radius;
+    const bool moved = Place(c, body->GetTransform(), center, half, angle, radius);
+    const bool bullet = owner && owner->collisionDetectionMode() == CollisionDetectionMode2D::Continuous;
+    if (!l.fixture) {
+        b2CircleShape circle;
+        b2PolygonShape box;
+        b2FixtureDef def;
+        if (c.shape() == Collider2D::Shape::Circle) {
+            circle.m_p = ToB2(center);
+            circle.m_radius = radius;
+            def.shape = &circle;
+        } else {
+            box.SetAsBox(half.x, half.y, ToB2(center), angle);
+            def.shape = &box;
+        }
+        // Mass comes from the body's own setting (see UpdateMass); fixtures weigh nothing, which
+        // also keeps Box2D's own mass reset cheap when fixtures come and go.
+        def.density = 0.0f;
+        def.friction = c.sharedMaterial().friction;
+        def.restitution = c.sharedMaterial().bounciness;
+        // Projectiles bounce at any speed: with Box2D's default threshold of 1 a shot that meets a
+        // wall at a grazing angle would slide along it instead of rebounding.
+        def.restitutionThreshold = bullet ? 0.0f : 1.0f * b2_lengthUnitsPerMeter;
+        def.isSensor = c.isTrigger();
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+        l.fixture = body->CreateFixture(&def);
+        if (owner) {
+            l.owner = owner;
+            l.bodyIndex = owner->_link.colliders.size();
+            owner->_link.colliders.push_back(&c);
+            owner->_link.massDirty = true;
+        }
+    } else {
+        l.fixture->SetFriction(c.sharedMaterial().friction);
+        l.fixture->SetRestitution(c.sharedMaterial().bounciness);
+        l.fixture->SetRestitutionThreshold(bullet ? 0.0f : 1.0f * b2_lengthUnitsPerMeter);
+        l.fixture->SetSensor(c.isTrigger());
+        if (moved) {
+            b2Shape* shape = l.fixture->GetShape();
+            if (c.shape() == Collider2D::Shape::Circle) {
+                auto* circle = static_cast<b2CircleShape*>(shape);
+                circle->m_p = ToB2(center);
+                circle->m_radius = radius;
+            } else {
+                static_cast<b2PolygonShape*>(shape)->SetAsBox(half.x, half.y, ToB2(center), angle);
+            }
+            proxiesToRefresh.push_back(body);
+            if (owner) owner->_link.massDirty = true;
+        }
+    }
+    l.placedCenter = center;
+    l.placedHalfExtents = half;
+    l.placedAngle = angle;
+    l.placedRadius = radius;
+    l.syncedVersion = c.transform().worldVersion();
+}
+
+void PhysicsWorld::BodyEnabled(Rigidbody2D& rb) {
+    Rigidbody2D::Link& l = rb._link;
+    if (l.body) return;
+    const Pose2D pose = PoseOf(rb.transform());
+    b2BodyDef def;
+    switch (rb.bodyType()) {
+        case RigidbodyType2D::Dynamic: def.type = b2_dynamicBody; break;
+        case RigidbodyType2D::Kinematic: def.type = b2_kinematicBody; break;
+        case RigidbodyType2D::Static: def.type = b2_staticBody; break;
+    }
+    def.position = pose.position;
+    def.angle = pose.angle;
+    def.linearVelocity = ToB2(l.pendingVelocity);
+    def.angularVelocity = glm::radians(l.pendingAngularVelocity);
+    def.gravityScale = rb.gravityScale();
+    def.fixedRotation = rb.freezeRotation();
+    def.bullet = rb.collisionDetectionMode() == CollisionDetectionMode2D::Continuous;
+    def.linearDamping = rb.drag();
+    def.angularDamping = rb.angularDrag();
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
+    l.body = _impl->world.CreateBody(&def);
+    l.syncedVersion = rb.transform().worldVersion();
+    l.previousPosition = ToGlm(pose.position);
+    l.previousAngle = pose.angle;
+    _impl->bodies.push_back(&rb);
+    UpdateMass(rb);
+    // Colliders at and below it that belonged to a body further up (or to the static world) move
+    // over at the next sync.
+    for (Collider2D* c : rb.gameObject().GetComponentsInChildren<Collider2D>()) ColliderChanged(*c);
+}
+
+void PhysicsWorld::BodyDisabled(Rigidbody2D& rb) {
+    Rigidbody2D::Link& l = rb._link;
+    if (!l.body) return;
+    // The body takes its fixtures with it; its colliders find their next owner at the next sync.
+    for (Collider2D* c : l.colliders) {
+        c->_link.fixture = nullptr;
+        c->_link.owner = nullptr;
+        ColliderChanged(*c);
+    }
+    l.colliders.clear();
+    l.pendingVelocity = ToGlm(l.body->GetLinearVelocity());
+    l.pendingAngularVelocity = glm::degrees(l.body->GetAngularVelocity());
+    _impl->world.DestroyBody(l.body);
+    l.body = nullptr;
+    std::erase(_impl->bodies, &rb);
+    rb.transform().ClearRenderPose();
+}
+
+void PhysicsWorld::BodySettingsChanged(Rigidbody2D& rb) {
+    b2Body* body = rb._link.body;
+    if (!body) return;
+    const b2BodyType type = rb.bodyType() == RigidbodyType2D::Dynamic     ? b2_dynamicBody
+                            : rb.bodyType() == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                                          : b2_staticBody;
+    if (body->GetType() != type) body->SetType(type);
+    body->SetGravityScale(rb.gravityScale());
+    body->SetFixedRotation(rb.freezeRotation());
+    const bool bullet = rb.collisionDetectionMode() == CollisionDetectionMode2D::Continuous;
+    if (body->IsBullet() != bullet) {
+        body->SetBullet(bullet);
+        for (Collider2D* c : rb._link.colliders) ColliderChanged(*c);  // restitution threshold
+    }
+    body->SetLinearDamping(rb.drag());
+    body->SetAngularDamping(rb.angularDrag());
+    UpdateMass(rb);
+}
+
+void PhysicsWorld::UpdateMass(Rigidbody2D& rb) {
+    b2Body* body = rb._link.body;
+    rb._link.massDirty = false;
+    if (!body || body->GetType() != b2_dynamicBody) return;
+    // The shapes' area gives the centroid and the shape of the inertia; the body's own mass
+    // scales it.
+    float area = 0.0f, inertia = 0.0f;
+    b2Vec2 centroid(0.0f, 0.0f);
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+        b2MassData md;
+        f->GetShape()->ComputeMass(&md, 1.0f);
+        area += md.mass;
+        centroid += md.mass * md.center;
+        inertia += md.I;
+    }
+    const float mass = rb.mass();
+    float inertiaAtCentroid = 0.0f;
+    if (area > 0.0f) {
+        centroid *= 1.0f / area;
+        inertiaAtCentroid = (inertia - area * b2Dot(centroid, centroid)) * (mass / area);
+    } else {
+        inertiaAtCentroid = mass * 0.5f * 0.25f;  // a body without colliders turns like a disc of radius 0.5
+    }
+    b2MassData data;
+    data.mass = mass;
+    data.center = rb._centerOfMass ? ToB2(*rb._centerOfMass) : centroid;
+    // Box2D wants the inertia about the body origin, and aborts unless it exceeds m * |c|^2.
+    data.I = inertiaAtCentroid > 1e-9f ? inertiaAtCentroid + mass * b2Dot(data.center, data.center) : 0.0f;
+    body->SetMassData(&data);
+}
+
+void PhysicsWorld::Sync() {
+    Impl& w = *_impl;
+    const bool moved = Transform::changeCount() != w.syncedChangeCount;
+    if (moved)
+        for (Rigidbody2D* rb : w.bodies) {
+            Rigidbody2D::Link& l = rb->_link;
+            const uint64_t version = rb->transform().worldVersion();
+            if (version == l.syncedVersion) continue;
+            const Pose2D pose = PoseOf(rb->transform());
+            l.body->SetTransform(pose.position, pose.angle);  // moved by code: a teleport
+            l.previousPosition = ToGlm(pose.position);
+            l.previousAngle = pose.angle;
+            l.syncedVersion = version;
+        }
+    if (!w.dirty.empty()) {
+        auto dirty = std::move(w.dirty);
+        w.dirty.clear();
+        for (Ref<Collider2D>& ref : dirty) {
+            Collider2D* c = ref.Get();
+            if (!c || !c->_link.inWorld || !c->_link.dirty) continue;
+            c->_link.dirty = false;
+            w.Settle(*c);
+        }
+    }
+    if (moved) {
+        for (Collider2D* c : w.colliders)
+            if (c->transform().worldVersion() != c->_link.syncedVersion) w.Settle(*c);
+        w.syncedChangeCount = Transform::changeCount();
+    }
+    if (!w.proxiesToRefresh.empty()) {
+        std::sort(w.proxiesToRefresh.begin(), w.proxiesToRefresh.end());
+        w.proxiesToRefresh.erase(std::unique(w.proxiesToRefresh.begin(), w.proxiesToRefresh.end()),
+                                 w.proxiesToRefresh.end());
+        // Reshaped fixtures: SetTransform to the same pose moves their broad-phase boxes.
+        for (b2Body* body : w.proxiesToRefresh) body->SetTransform(body->GetPosition(), body->GetAngle());
+        w.proxiesToRefresh.clear();
+    }
+    for (Rigidbody2D* rb : w.bodies)
+        if (rb->_link.massDirty) UpdateMass(*rb);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stepping
+
+void PhysicsWorld::FrameStep() {
+    const TimeState& time = _engine.time();
+    _stepsLastFrame = 0;
+    const float fixed = time.fixedDeltaTime;
+    if (fixed <= 0.0f) return;
+    _accumulator += time.deltaTime;
+    while (_accumulator + 1e-7 >= fixed && _stepsLastFrame < MAX_STEPS_PER_FRAME) {
+        Step(fixed);
+        _accumulator -= fixed;
+        ++_stepsLastFrame;
+    }
+    // A frame too long to catch up on drops the rest rather than snowballing.
+    if (_accumulator >= fixed) _accumulator = std::fmod(_accumulator, static_cast<double>(fixed));
+    _accumulator = std::max(_accumulator, 0.0);
+
+    const float alpha = static_cast<float>(_accumulator / fixed);
+    for (Rigidbody2D* rb : _impl->bodies) {
+        if (rb->interpolation() != RigidbodyInterpolation2D::Interpolate) continue;
+        const Rigidbody2D::Link& l = rb->_link;
+        const glm::vec2 current = ToGlm(l.body->GetPosition());
+        const glm::vec2 drawn = glm::mix(l.previousPosition, current, alpha);
+        float turn = l.body->GetAngle() - l.previousAngle;
+        turn = std::remainder(turn, 2.0f * b2_pi);
+        const float angle = l.previousAngle + turn * alpha;
+        Transform& t = rb->transform();
+        t.SetRenderPose(glm::vec3(drawn, t.position().z), glm::angleAxis(angle, glm::vec3(0, 0, 1)));
+    }
+}
+
+namespace {
+
+void Deliver(SceneObject& object, const Collision2D& collision) {
+    if (object.IsPendingDestroy()) return;
+    // Handlers may add components; those added now get nothing from this contact.
+    std::vector<Ref<Component>> targets;
+    targets.reserve(object.components().size());
+    for (auto& c : object.components()) targets.emplace_back(c.get());
+    for (Ref<Component>& ref : targets) {
+        Component* c = ref.Get();
+        if (!c || c->IsPendingDestroy() || object.IsPendingDestroy() || !c->isActiveAndEnabled()) continue;
+        c->OnCollisionEnter2D(collision);
+    }
+}
+
+}  // namespace
+
+void PhysicsWorld::Step(float dt) {
+    Impl& w = *_impl;
+    Sync();
+    for (Rigidbody2D* rb : w.bodies) {
+        rb->_link.previousPosition = ToGlm(rb->_link.body->GetPosition());
+        rb->_link.previousAngle = rb->_link.body->GetAngle();
+    }
+    w.began.clear();
+    w.world.Step(dt, 8, 3);
+    auto began = std::move(w.began);
+    w.began.clear();
+
+    // A bullet that began a contact is put back where it first touched, keeping the velocity the
+    // solver gave it: handlers then see the projectile at the point of impact, not past the
+    // bounce. "Where it touched" is made exact (Box2D stops a time of impact a little inside the
+    // surface): back along the incoming direction to where the surfaces meet. After the handlers
+    // it steps out by the rebound clearance, so its flight goes on along the path that the aim
+    // line's casts predict.
+    struct Rebound {
+        Ref<Rigidbody2D> body;
+        b2Vec2 clearance;
+    };
+    std::vector<Rebound> rebounds;
+    std::vector<b2Body*> restored;
+    for (const Impl::Began& e : began)
+        for (int side = 0; side < 2; ++side) {
+            b2Body* body = side == 0 ? e.bodyA : e.bodyB;
+            if (!body->IsBullet() || body->GetType() != b2_dynamicBody ||
+                std::find(restored.begin(), restored.end(), body) != restored.end())
+                continue;
+            restored.push_back(body);
+            const b2Transform& pose = side == 0 ? e.poseA : e.poseB;
+            const b2Vec2 incoming = side == 0 ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
+            const b2Vec2 away = side == 0 ? -e.normal : e.normal;  // from the other towards this body
+            b2Vec2 at = pose.p;
+            const float speed = incoming.Length();
+            if (speed > 1e-4f) {
+                const b2Vec2 along = (1.0f / speed) * incoming;
+                const float approach = -b2Dot(along, away);
+                // A grazing touch would slide it far along the surface for a tiny gap: leave it.
+                if (approach > 0.02f) at -= (-e.separation / approach) * along;
+            }
+            body->SetTransform(at, pose.q.GetAngle());
+            rebounds.push_back({reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer),
+                                bulletReboundClearance * away});
+        }
+
+    for (Rigidbody2D* rb : w.bodies) {
+        b2Body* body = rb->_link.body;
+        if (body->GetType() == b2_staticBody || !body->IsAwake()) continue;
+        Transform& t = rb->transform();
+        const glm::vec3 p = t.position();
+        const b2Vec2 bp = body->GetPosition();
+        if (bp.x != p.x || bp.y != p.y || body->GetAngle() != ZAngle(t.rotation()))
+            t.SetPositionAndRotation(glm::vec3(bp.x, bp.y, p.z), glm::angleAxis(body->GetAngle(), glm::vec3(0, 0, 1)));
+        rb->_link.syncedVersion = t.worldVersion();
+    }
+
+    for (const Impl::Began& e : began) {
+        for (int side = 0; side < 2; ++side) {
+            Collider2D* self = (side == 0 ? e.a : e.b).Get();
+            Collider2D* other = (side == 0 ? e.b : e.a).Get();
+            if (!self || !other) continue;
+            Collision2D collision;
+            collision.collider = other;
+            collision.otherCollider = self;
+            collision.rigidbody = other->attachedRigidbody();
+            collision.otherRigidbody = self->attachedRigidbody();
+            collision.gameObject = &other->gameObject();
+            collision.point = ToGlm(e.point);
+            collision.normal = ToGlm(side == 0 ? -e.normal : e.normal);
+            collision.relativeVelocity =
+                side == 0 ? ToGlm(e.velocityA - e.velocityB) : ToGlm(e.velocityB - e.velocityA);
+            Deliver(self->gameObject(), collision);
+            if (Rigidbody2D* body = collision.otherRigidbody; body && &body->gameObject() != &self->gameObject())
+                Deliver(body->gameObject(), collision);
+        }
+    }
+
+    for (const Rebound& r : rebounds) {
+        Rigidbody2D* rb = r.body.Get();
+        // Unless a handler took the projectile over (moved it, or took its body away).
+        if (!rb || !rb->_link.body || rb->transform().worldVersion() != rb->_link.syncedVersion) continue;
+        b2Body* body = rb->_link.body;
+        body->SetTransform(body->GetPosition() + r.clearance, body->GetAngle());
+        Transform& t = rb->transform();
+        t.SetPosition(t.position() + glm::vec3(r.clearance.x, r.clearance.y, 0.0f));
+        rb->_link.syncedVersion = t.worldVersion();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Queries
+
+std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(glm::vec2 point, float radius, uint32_t layerMask) {
+    Sync();
+    Impl& w = *_impl;
+    std::vector<Collider2D*> found;
+    const b2Vec2 p = ToB2(point);
+    // Box2D's boxes are fattened: every candidate is tested exactly.
+    QueryBox(w.world, point - glm::vec2(radius), point + glm::vec2(radius), [&](b2Fixture* f) {
+        Collider2D* c = ColliderOf(f);
+        if (!w.Accepts(*c, layerMask, queriesHitTriggers)) return;
+        const b2Transform& xf = f->GetBody()->GetTransform();
+        bool overlaps;
+        if (f->GetType() == b2Shape::e_circle) {
+            const auto* circle = static_cast<const b2CircleShape*>(f->GetShape());
+            const float reach = radius + circle->m_radius;
+            overlaps = b2DistanceSquared(b2Mul(xf, circle->m_p), p) <= reach * reach;
+        } else {
+            overlaps = DistanceToPolygon(*static_cast<const b2PolygonShape*>(f->GetShape()), xf, p) <= radius;
+        }
+        if (overlaps) found.push_back(c);
+    });
+    std::sort(found.begin(), found.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->_link.serial < b->_link.serial; });
+    return found;
+}
+
+Collider2D* PhysicsWorld::OverlapCircle(glm::vec2 point, float radius, uint32_t layerMask) {
+    auto all = OverlapCircleAll(point, radius, layerMask);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(glm::vec2 point, uint32_t layerMask) {
+    return OverlapCircleAll(point, 0.0f, layerMask);
+}
+
+RaycastHit2D PhysicsWorld::CircleCast(glm::vec2 origin, float radius, glm::vec2 direction, float distance,
+                                      uint32_t layerMask) {
+    RaycastHit2D best;
+    const float length = glm::length(direction);
+    if (!(length > 0.0f) || !(distance >= 0.0f)) return best;
+    Sync();
+    Impl& w = *_impl;
+    const b2Vec2 d = (1.0f / length) * ToB2(direction);
+    const b2Vec2 o = ToB2(origin);
+    const float limit = std::isfinite(distance) ? distance : UNLIMITED_CAST;
+    const uint64_t stamp = ++w.queryStamp;
+    best.distance = std::numeric_limits<float>::infinity();
+    uint64_t bestSerial = 0;
+
+    auto consider = [&](b2Fixture* f) {
+        Collider2D* c = ColliderOf(f);
+        if (c->_link.queryStamp == stamp) return;
+        c->_link.queryStamp = stamp;
+        if (!w.Accepts(*c, layerMask, queriesHitTriggers)) return;
+        const b2Transform& xf = f->GetBody()->GetTransform();
+        CastResult hit;
+        b2Vec2 surface;
+        if (f->GetType() == b2Shape::e_circle) {
+            // Solved exactly: Box2D's shape cast stops a little short of touching for circles.
+            const auto* circle = static_cast<const b2CircleShape*>(f->GetShape());
+            const b2Vec2 centre = b2Mul(xf, circle->m_p);
+            hit = CastPointAtCircle(o, d, centre, radius + circle->m_radius, limit);
+            surface = centre + circle->m_radius * hit.normal;
+        } else {
+            // The circle's centre meets the polygon grown by the radius: its faces pushed out, and
+            // discs at its corners. The polygon's own faces count, not Box2D's skin around them.
+            const auto* polygon = static_cast<const b2PolygonShape*>(f->GetShape());
+            if (DistanceToPolygon(*polygon, xf, o) <= radius) {
+                hit.hit = true;
+                hit.t = 0.0f;
+                hit.normal = -d;
+            }
+            for (int i = 0; i < polygon->m_count && !(hit.hit && hit.t == 0.0f); ++i) {
+                const b2Vec2 a = b2Mul(xf, polygon->m_vertices[i]);
+                const b2Vec2 b = b2Mul(xf, polygon->m_vertices[(i + 1) % polygon->m_count]);
+                const b2Vec2 n = b2Mul(xf.q, polygon->m_normals[i]);
+                const float approach = b2Dot(d, n);
+                if (approach < 0.0f) {
+                    const float t = (radius - b2Dot(o - a, n)) / approach;
+                    if (t >= 0.0f && t <= limit && (!hit.hit || t < hit.t)) {
+                        const b2Vec2 at = o + t * d - radius * n;
+                        const b2Vec2 e = b - a;
+                        const float s = b2Dot(at - a, e);
+                        if (s >= 0.0f && s <= b2Dot(e, e)) hit = {true, t, n, at};
+                    }
+                }
+                const CastResult corner = CastPointAtCircle(o, d, a, radius, limit);
+                if (corner.hit && (!hit.hit || corner.t < hit.t)) hit = {true, corner.t, corner.normal, a};
+            }
+            surface = hit.hit && hit.t == 0.0f ? o : hit.point;
+            if (hit.hit && hit.t > 0.0f) surface = o + hit.t * d - radius * hit.normal;
+        }
+        if (!hit.hit) return;
+        if (hit.t < best.distance || (hit.t == best.distance && c->_link.serial < bestSerial)) {
+            best.collider = c;
+            best.distance = hit.t;
+            best.centroid = ToGlm(o + hit.t * d);
+            best.normal = ToGlm(hit.normal);
+            best.point = ToGlm(surface);
+            bestSerial = c->_link.serial;
+        }
+    };
+
+    const glm::vec2 g0 = origin, dir = ToGlm(d);
+    const float pad = radius + 0.05f;
+    for (float start = 0.0f, chunk = FIRST_CAST_CHUNK; start < limit || start == 0.0f; chunk *= 2.0f) {
+        const float end = std::min(limit, start + chunk);
+        const glm::vec2 a = g0 + dir * start, b = g0 + dir * end;
+        QueryBox(w.world, glm::min(a, b) - glm::vec2(pad), glm::max(a, b) + glm::vec2(pad), consider);
+        // Anything touched before `end` meets this box or an earlier one, so a hit by then is final.
+        if (best.collider && best.distance <= end) break;
+        if (end >= limit) break;
+        start = end;
+    }
+    if (!best.collider) best.distance = 0.0f;
+    return best;
+}
+
+}  // namespace engine
