@@ -60,6 +60,7 @@ private:
         b2Body* staticBody = nullptr;  // own static body while part of the static world
         Rigidbody2D* owner = nullptr;  // the Rigidbody2D whose body holds the fixture
         uint64_t syncedVersion = ~0ull;
+        uint64_t ownerVersion = 0;  // the owner's transform version when last placed
         uint64_t serial = 0;      // order of entering the world, to report overlaps stably
         uint64_t queryStamp = 0;  // the last query that looked at it
         size_t index = 0;         // place in the world's list

@@ -393,6 +393,7 @@ void PhysicsWorld::Impl::Settle(Collider2D& c) {
     l.placedAngle = angle;
     l.placedRadius = radius;
     l.syncedVersion = c.transform().worldVersion();
+    l.ownerVersion = owner ? owner->transform().worldVersion() : 0;
 }
 
 void PhysicsWorld::BodyEnabled(Rigidbody2D& rb) {
@@ -519,8 +520,23 @@ void PhysicsWorld::Sync() {
         }
     }
     if (moved) {
-        for (Collider2D* c : w.colliders)
-            if (c->transform().worldVersion() != c->_link.syncedVersion) w.Settle(*c);
+        for (Collider2D* c : w.colliders) {
+            Collider2D::Link& l = c->_link;
+            const uint64_t version = c->transform().worldVersion();
+            if (version == l.syncedVersion) continue;
+            // Each change of a transform counts once in it and in all below it: when the collider
+            // moved exactly as often as its body, only the body (or something above it) moved and
+            // the fixture already sits right in the body's frame.
+            if (l.owner) {
+                const uint64_t ownerVersion = l.owner->transform().worldVersion();
+                if (version - l.syncedVersion == ownerVersion - l.ownerVersion) {
+                    l.syncedVersion = version;
+                    l.ownerVersion = ownerVersion;
+                    continue;
+                }
+            }
+            w.Settle(*c);
+        }
         w.syncedChangeCount = Transform::changeCount();
     }
     if (!w.proxiesToRefresh.empty()) {

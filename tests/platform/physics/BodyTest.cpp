@@ -78,6 +78,24 @@ TEST_F(BodyTest, CollidersFollowBodiesAddedAndRemoved) {
     EXPECT_EQ(Physics2D::OverlapCircle({0, y}, 0.1f), &collider) << "back in the static world where it stood";
 }
 
+TEST_F(BodyTest, AChildColliderMovedWithinItsBodyIsReshaped) {
+    auto& formation = Formation({0, 0});
+    auto& bubble = Circle({3, 0}, 0.5f, Layers::AttachedBubbles, &formation.transform());
+    Frames();
+    // Sliding into its slot, as an attaching bubble does: a local move under the body.
+    bubble.transform().SetLocalPosition({2, 0, 0});
+    EXPECT_EQ(Physics2D::OverlapCircle({2, 0}, 0.1f, LayerMask::Of(Layers::AttachedBubbles)),
+              bubble.GetComponent<Collider2D>());
+    EXPECT_EQ(Physics2D::OverlapCircle({3, 0}, 0.1f, LayerMask::Of(Layers::AttachedBubbles)), nullptr);
+    // And the body turning carries it round.
+    auto& body = *formation.GetComponent<Rigidbody2D>();
+    body.SetCenterOfMass({0, 0});  // turn about the origin
+    body.SetAngularDrag(0.0f);
+    body.SetAngularVelocity(90.0f);
+    Frames(50);
+    EXPECT_NEAR(bubble.transform().position().y, 2.0f, 0.05f);
+}
+
 TEST_F(BodyTest, AnImpulseGivesTheBodyItsSpeedWhateverItsCollider) {
     for (float radius : {0.25f, 0.5f, 2.0f}) {
         auto& o = Circle({0, 0}, radius);
