@@ -603,12 +603,33 @@ void Deliver(SceneObject& object, const Collision2D& collision) {
 void PhysicsWorld::Step(float dt) {
     Impl& w = *_impl;
     Sync();
+    struct Driven {
+        b2Body* body;
+        b2Vec2 velocity;
+        float angularVelocity;
+    };
+    std::vector<Driven> driven;
     for (Rigidbody2D* rb : w.bodies) {
-        rb->_link.previousPosition = ToGlm(rb->_link.body->GetPosition());
-        rb->_link.previousAngle = rb->_link.body->GetAngle();
+        Rigidbody2D::Link& l = rb->_link;
+        b2Body* body = l.body;
+        l.previousPosition = ToGlm(body->GetPosition());
+        l.previousAngle = body->GetAngle();
+        if (!l.moveTo && !l.turnTo) continue;
+        if (body->GetType() != b2_staticBody) {
+            driven.push_back({body, body->GetLinearVelocity(), body->GetAngularVelocity()});
+            if (l.moveTo) body->SetLinearVelocity((1.0f / dt) * (ToB2(*l.moveTo) - body->GetPosition()));
+            if (l.turnTo)
+                body->SetAngularVelocity(std::remainder(*l.turnTo - body->GetAngle(), 2.0f * b2_pi) / dt);
+        }
+        l.moveTo.reset();
+        l.turnTo.reset();
     }
     w.began.clear();
     w.world.Step(dt, 8, 3);
+    for (const Driven& d : driven) {
+        d.body->SetLinearVelocity(d.velocity);
+        d.body->SetAngularVelocity(d.angularVelocity);
+    }
     auto began = std::move(w.began);
     w.began.clear();
 

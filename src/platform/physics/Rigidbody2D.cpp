@@ -112,6 +112,10 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
         _link.body->ApplyTorque(torque, true);
 }
 
+void Rigidbody2D::MovePosition(glm::vec2 position) { _link.moveTo = position; }
+
+void Rigidbody2D::MoveRotation(float degrees) { _link.turnTo = glm::radians(degrees); }
+
 glm::vec2 Rigidbody2D::position() const {
     if (!_link.body) return glm::vec2(transform().position());
     const b2Vec2 p = _link.body->GetPosition();

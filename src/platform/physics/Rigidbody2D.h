@@ -62,6 +62,13 @@ public:
     void AddForce(glm::vec2 force, ForceMode2D mode = ForceMode2D::Force);
     void AddTorque(float torque, ForceMode2D mode = ForceMode2D::Force);
 
+    /// Moves the body to a pose over the next step by giving it the velocity that reaches it, so
+    /// that what it pushes or carries is swept along instead of teleported through (setting the
+    /// transform teleports). The velocity it had is restored after that step. Rotation goes the
+    /// shorter way round.
+    void MovePosition(glm::vec2 position);
+    void MoveRotation(float degrees);
+
     /// The physics pose (position of the body origin and its angle in degrees).
     glm::vec2 position() const;
     float rotation() const;
@@ -86,6 +93,8 @@ private:
         float previousAngle = 0.0f;
         glm::vec2 pendingVelocity{0.0f};  // velocity given before the body existed
         float pendingAngularVelocity = 0.0f;
+        std::optional<glm::vec2> moveTo;  // targets for the next step
+        std::optional<float> turnTo;      // radians
         bool massDirty = false;
     };
     Link _link;

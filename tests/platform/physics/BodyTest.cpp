@@ -96,6 +96,33 @@ TEST_F(BodyTest, AChildColliderMovedWithinItsBodyIsReshaped) {
     EXPECT_NEAR(bubble.transform().position().y, 2.0f, 0.05f);
 }
 
+TEST_F(BodyTest, MoveRotationTurnsTheBodyByVelocityTheShortWay) {
+    // A kinematic arm turned a little each step, as an entry animation turns a formation.
+    auto& pivot = Make("Pivot");
+    auto& body = pivot.AddComponent<Rigidbody2D>();
+    body.SetBodyType(RigidbodyType2D::Kinematic);
+    auto& arm = Make("Arm", &pivot.transform());
+    arm.transform().SetLocalPosition({3, 0, 0});
+    arm.transform().SetLocalScale({4, 0.5f, 1});
+    arm.AddComponent<BoxCollider2D>();
+    Frames();
+    for (int i = 1; i <= 45; ++i) {
+        body.MoveRotation(2.0f * static_cast<float>(i));  // 100 degrees a second
+        Frames();
+    }
+    EXPECT_NEAR(pivot.transform().eulerAngles().z, 90.0f, 1e-3f);
+    EXPECT_NEAR(arm.transform().position().y, 3.0f, 1e-3f);
+    EXPECT_EQ(body.angularVelocity(), 0.0f) << "the velocity it had comes back after each step";
+    for (int i = 1; i <= 40; ++i) {
+        body.MoveRotation(90.0f + 2.0f * static_cast<float>(i));
+        Frames();
+    }
+    body.MoveRotation(-174.0f);  // from 170: the short way is 16 degrees on, through 180
+    Frames();
+    EXPECT_NEAR(std::remainder(pivot.transform().eulerAngles().z + 174.0f, 360.0f), 0.0f, 1e-2f);
+    EXPECT_LT(arm.transform().position().y, 0.0f);
+}
+
 TEST_F(BodyTest, AnImpulseGivesTheBodyItsSpeedWhateverItsCollider) {
     for (float radius : {0.25f, 0.5f, 2.0f}) {
         auto& o = Circle({0, 0}, radius);
