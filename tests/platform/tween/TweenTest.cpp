@@ -134,7 +134,8 @@ TEST_F(TweenTest, DestroyedComponentDropsItsValueAndFadeTweens) {
 struct RotationCase {
     float from, to;
     bool shortest;
-    float midpoint;  // signed z at half time (OutQuad: 0.75 of the way)
+    float midpoint;   // signed z at half time (OutQuad: 0.75 of the way)
+    float travelled;  // degrees turned in all
 };
 
 class RotateToTest : public EngineFixture, public ::testing::WithParamInterface<RotationCase> {};
@@ -156,15 +157,14 @@ TEST_P(RotateToTest, TurnsTheExpectedWayRound) {
         }
     }
     EXPECT_NEAR(Signed(object.transform().eulerAngles().z - c.to), 0.0f, 1e-3f);
-    const float travelled = c.shortest ? 20.0f : 340.0f;
-    // First-frame step of OutQuad over 1 s is the largest: about 2/64 of the whole way.
-    EXPECT_NEAR(largestStep, travelled * EaseValue(Ease::OutQuad, 1.0f / 64), 0.05f);
+    // The first frame's step of OutQuad is the largest; a turn the long way round would show here.
+    EXPECT_NEAR(largestStep, c.travelled * EaseValue(Ease::OutQuad, 1.0f / 64), 0.05f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, RotateToTest,
-                         ::testing::Values(RotationCase{350, 10, true, 5}, RotationCase{10, 350, true, -5},
-                                           RotationCase{180, 0, true, 45},  // 180 -> 0 by the nearer side
-                                           RotationCase{350, 10, false, Signed(350 - 0.75f * 340)}));
+                         ::testing::Values(RotationCase{350, 10, true, 5, 20}, RotationCase{10, 350, true, -5, 20},
+                                           RotationCase{180, 0, true, 45, 180},
+                                           RotationCase{350, 10, false, Signed(350 - 0.75f * 340), 340}));
 
 TEST_F(TweenTest, DelayedTweenReadsItsStartWhenTheDelayEnds) {
     SceneObject& object = Make("o");
