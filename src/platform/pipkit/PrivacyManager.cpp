@@ -1,0 +1,42 @@
+#include "platform/pipkit/PrivacyManager.h"
+
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/storage/KeyValueStore.h"
+
+namespace engine {
+
+void PrivacyManager::Initialize(Engine& engine) {
+    AdConsent = false;
+    AnalyticsConsent = false;
+    ConsentReady = false;
+    _raised = false;
+    KeyValueStore* store = engine.store();
+    if (!store) return;
+    const std::string adKey(AD_CONSENT_KEY), analyticsKey(ANALYTICS_CONSENT_KEY);
+    if (!store->HasKey(adKey) || !store->HasKey(analyticsKey)) return;
+    AdConsent = store->GetInt(adKey) != 0;
+    AnalyticsConsent = store->GetInt(analyticsKey) != 0;
+    Settle();
+}
+
+void PrivacyManager::Answer(bool adConsent, bool analyticsConsent) {
+    AdConsent = adConsent;
+    AnalyticsConsent = analyticsConsent;
+    if (Engine::HasCurrent())
+        if (KeyValueStore* store = Engine::Current().store()) {
+            store->SetInt(std::string(AD_CONSENT_KEY), adConsent ? 1 : 0);
+            store->SetInt(std::string(ANALYTICS_CONSENT_KEY), analyticsConsent ? 1 : 0);
+        }
+    Settle();
+}
+
+void PrivacyManager::Settle() {
+    ConsentReady = true;
+    if (_raised) return;
+    _raised = true;
+    OnConsentGiven.Invoke(AdConsent, AnalyticsConsent);
+}
+
+}  // namespace engine
