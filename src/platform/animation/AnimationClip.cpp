@@ -72,10 +72,10 @@ SceneObject* AnimationClip::Resolve(SceneObject& root, std::string_view path) {
     return current;
 }
 
-void AnimationClip::Apply(const std::vector<SceneObject*>& targets, float time) const {
+void AnimationClip::Apply(const std::vector<Ref<SceneObject>>& targets, float time) const {
     time = std::clamp(time, 0.0f, _duration);
     for (size_t i = 0; i < _tracks.size() && i < targets.size(); ++i) {
-        SceneObject* target = targets[i];
+        SceneObject* target = targets[i].Get();
         if (!target) continue;
         const AnimationTrack& track = _tracks[i];
         const glm::vec3 value = track.Evaluate(time);

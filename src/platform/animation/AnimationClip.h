@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/core/Ref.h"
 #include "platform/tween/Ease.h"
 
 namespace engine {
@@ -70,8 +71,8 @@ public:
     /// The object a track path names under `root`, or nullptr.
     static SceneObject* Resolve(SceneObject& root, std::string_view path);
     /// Applies the pose at `time` (seconds, clamped to the clip) to `targets`, one per track
-    /// (null entries are skipped).
-    void Apply(const std::vector<SceneObject*>& targets, float time) const;
+    /// (unset or destroyed ones are skipped).
+    void Apply(const std::vector<Ref<SceneObject>>& targets, float time) const;
 
 private:
     std::string _name;

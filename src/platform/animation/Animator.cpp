@@ -124,10 +124,7 @@ void Animator::ApplyPose() {
     const AnimationClip& clip = *state->clip;
     float time = _time;
     if (clip.loop() && clip.duration() > 0.0f) time = std::fmod(time, clip.duration());
-    std::vector<SceneObject*> targets;
-    targets.reserve(_targets.size());
-    for (const Ref<SceneObject>& target : _targets) targets.push_back(target.Get());
-    clip.Apply(targets, time);
+    clip.Apply(_targets, time);
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 #include "platform/Log.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
 
 namespace engine {
 
@@ -80,6 +82,9 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::filesystem::path& path) {
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
     std::vector<int16_t> samples;
+    // Clips are often loaded before anything plays: open the running engine's audio first, so the
+    // mixer is there to decode what SDL alone cannot read.
+    if (extension != ".wav" && !MixerOpen() && Engine::HasCurrent()) Engine::Current().Service<AudioSystem>().backend();
     if (extension == ".wav") {
         samples = LoadWav(path);
     } else if (MixerOpen()) {

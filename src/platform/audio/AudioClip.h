@@ -18,10 +18,10 @@ public:
     /// `samples` interleaved left, right; an odd count loses its last sample.
     AudioClip(std::string name, std::vector<int16_t> samples);
 
-    /// Loads a WAV (any format SDL reads, converted) or, while the mixer is open, an OGG or other
-    /// file SDL_mixer decodes. The clip is named after the file's stem. Throws std::runtime_error
+    /// Loads a WAV (any format SDL reads, converted) or an OGG or other file SDL_mixer decodes
+    /// (opening the running engine's audio output for it if nothing has yet). The clip is named after the file's stem. Throws std::runtime_error
     /// naming the file and what is wrong: missing, unreadable, not audio, or empty. An OGG file
-    /// without an open mixer (no audio device) gives a silent clip of length 0 and a logged warning.
+    /// with no mixer to decode it (no audio device, or a test's recorder) gives a silent clip of length 0 and a logged warning.
     static std::shared_ptr<AudioClip> Load(const std::filesystem::path& path);
 
     const std::string& name() const { return _name; }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Tintable.h"
 #include "platform/tween/TweenAnimation.h"
@@ -111,7 +112,10 @@ TweenHandle Tween::ScaleTo(Transform& transform, const glm::vec3& localScale, fl
 
 TweenHandle Tween::Fade(Tintable& tintable, float alpha, float duration) {
     auto* component = dynamic_cast<Component*>(&tintable);
-    if (!component) return {};  // only components can be followed to their destruction
+    if (!component) {  // only components can be followed to their destruction
+        Log::Warning("Tween::Fade: the target is not a component; nothing fades");
+        return {};
+    }
     Ref<Tintable> target(&tintable);
     return System().Start(component->gameObject(), component, duration, [target, alpha] {
         const float from = target->GetAlpha();

@@ -18,7 +18,8 @@ class SceneObject;
 /// frame, before the animators, with the scaled frame time (real time for unscaled tweens), in the
 /// order the tweens were started. A tween started during a frame takes its first step in the next.
 /// Each tween belongs to its target object (and, when it has one, a target component): once the
-/// target is destroyed the tween is dropped without a further step or callback.
+/// target is destroyed the tween is dropped without a further step or callback. Deactivating the
+/// target does not pause its tweens (a phase slides on while hidden); kill them for that.
 class TweenSystem {
 public:
     /// Called once, when the tween starts (after its delay): reads the start value and returns the

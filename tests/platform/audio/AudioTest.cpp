@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 
@@ -84,6 +85,17 @@ TEST_F(AudioClipTest, WavIsConvertedToTheMixersFormatAndNamedAfterItsFile) {
     EXPECT_NEAR(peak, 8000, 200);  // the tone survived the conversion
 }
 
+TEST_F(AudioClipTest, OggIsDecodedByTheMixerTheEngineOpensForIt) {
+    engine::Engine engine;  // nothing has played yet: loading opens the audio output
+    auto clip = AudioClip::Load(fs::path(__FILE__).parent_path() / "fixtures" / "tone.ogg");
+    if (engine.Service<AudioSystem>().backend().name() != "SDL_mixer") GTEST_SKIP() << "no audio device";
+    EXPECT_EQ(clip->name(), "tone");
+    EXPECT_NEAR(clip->length(), 0.25f, 0.01f);
+    int16_t peak = 0;
+    for (int16_t s : clip->samples()) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s)));
+    EXPECT_NEAR(peak, 0.3 * 32767, 600);
+}
+
 TEST_F(AudioClipTest, MissingOrBrokenFilesAreReportedWithTheirPath) {
     std::ofstream(folder / "noise.wav", std::ios::binary) << "this is not a wave file at all";
     std::ofstream(folder / "noise.ogg", std::ios::binary) << "OggS but nothing after it";
@@ -147,6 +159,8 @@ struct PitchCase {
     float pitch;
     int frames;  // 1 s clip at 1/64 s a frame
 };
+void PrintTo(const PitchCase& c, std::ostream* os) { *os << "pitch " << c.pitch << ", " << c.frames << " frames"; }
+
 class AudioPitchTest : public AudioSourceTest, public ::testing::WithParamInterface<PitchCase> {};
 
 TEST_P(AudioPitchTest, SourcePlaysForTheClipsLengthOverItsPitch) {
@@ -160,7 +174,8 @@ TEST_P(AudioPitchTest, SourcePlaysForTheClipsLengthOverItsPitch) {
 
 INSTANTIATE_TEST_SUITE_P(Pitches, AudioPitchTest,
                          ::testing::Values(PitchCase{1.0f, 64}, PitchCase{1.05f, 61},  // 0.952 s
-                                           PitchCase{0.95f, 68}, PitchCase{0.5f, 128}));
+                                           PitchCase{0.95f, 68}, PitchCase{0.5f, 128}),
+                         [](const auto& info) { return "Pitch" + std::to_string(std::lround(info.param.pitch * 100)); });
 
 TEST_F(AudioSourceTest, RecordsWhatWasPlayedAndWhen) {
     AudioSource& source = MakeSource("fuse", Tone("fuse", 0.5f), true);

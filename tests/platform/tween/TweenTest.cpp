@@ -2,6 +2,8 @@
 #include "platform/tween/Tween.h"
 
 #include <cmath>
+#include <ostream>
+#include <string>
 
 #include "platform/core/Time.h"
 #include "platform/render/Tintable.h"
@@ -138,6 +140,10 @@ struct RotationCase {
     float travelled;  // degrees turned in all
 };
 
+void PrintTo(const RotationCase& c, std::ostream* os) {
+    *os << c.from << " to " << c.to << (c.shortest ? " the short way" : " plainly");
+}
+
 class RotateToTest : public EngineFixture, public ::testing::WithParamInterface<RotationCase> {};
 
 TEST_P(RotateToTest, TurnsTheExpectedWayRound) {
@@ -164,7 +170,12 @@ TEST_P(RotateToTest, TurnsTheExpectedWayRound) {
 INSTANTIATE_TEST_SUITE_P(Angles, RotateToTest,
                          ::testing::Values(RotationCase{350, 10, true, 5, 20}, RotationCase{10, 350, true, -5, 20},
                                            RotationCase{180, 0, true, 45, 180},
-                                           RotationCase{350, 10, false, Signed(350 - 0.75f * 340), 340}));
+                                           RotationCase{350, 10, false, Signed(350 - 0.75f * 340), 340}),
+                         [](const auto& info) {
+                             const RotationCase& c = info.param;
+                             return "From" + std::to_string(int(c.from)) + "To" + std::to_string(int(c.to)) +
+                                    (c.shortest ? "Shortest" : "Plain");
+                         });
 
 TEST_F(TweenTest, DelayedTweenReadsItsStartWhenTheDelayEnds) {
     SceneObject& object = Make("o");
