@@ -12,11 +12,13 @@ namespace engine {
 
 namespace fs = std::filesystem;
 
-AnalyticsLog::AnalyticsLog(Engine& engine) {
-    if (KeyValueStore* store = engine.store()) {
-        const fs::path folder = store->path().parent_path();
-        _path = (folder.empty() ? fs::path(".") : folder) / FILE_NAME;
-    }
+AnalyticsLog::AnalyticsLog(Engine& engine) : _engine(engine) {}
+
+std::optional<fs::path> AnalyticsLog::path() const {
+    KeyValueStore* store = _engine.store();
+    if (!store) return std::nullopt;
+    const fs::path folder = store->path().parent_path();
+    return (folder.empty() ? fs::path(".") : folder) / FILE_NAME;
 }
 
 void AnalyticsLog::ReportOnce(const std::string& what) {
@@ -26,28 +28,29 @@ void AnalyticsLog::ReportOnce(const std::string& what) {
 }
 
 void AnalyticsLog::Append(const nlohmann::ordered_json& line) {
-    if (!_path) {
+    const std::optional<fs::path> target = path();
+    if (!target) {
         ReportOnce("no data folder to write reports in");
         return;
     }
     try {
         const std::string text = line.dump() + "\n";
         std::error_code error;
-        const std::uintmax_t size = fs::exists(*_path, error) ? fs::file_size(*_path, error) : 0;
+        const std::uintmax_t size = fs::exists(*target, error) ? fs::file_size(*target, error) : 0;
         if (!error && size > 0 && size + text.size() > MAX_BYTES) {
-            fs::path older = *_path;
+            fs::path older = *target;
             older += ".1";
-            fs::rename(*_path, older, error);
-            if (error) ReportOnce("cannot rotate " + _path->string() + " (" + error.message() + ")");
+            fs::rename(*target, older, error);
+            if (error) ReportOnce("cannot rotate " + target->string() + " (" + error.message() + ")");
         }
-        std::FILE* file = std::fopen(_path->string().c_str(), "ab");
+        std::FILE* file = std::fopen(target->string().c_str(), "ab");
         if (!file) {
-            ReportOnce("cannot open " + _path->string());
+            ReportOnce("cannot open " + target->string());
             return;
         }
         const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
         const bool closed = std::fclose(file) == 0;
-        if (!written || !closed) ReportOnce("cannot write " + _path->string());
+        if (!written || !closed) ReportOnce("cannot write " + target->string());
     } catch (const std::exception& e) {
         ReportOnce(std::string("cannot write a report (") + e.what() + ")");
     }

@@ -22,13 +22,13 @@ public:
     explicit AnalyticsLog(Engine& engine);
 
     void Append(const nlohmann::ordered_json& line);
-    /// Where lines go, when the engine has a store.
-    const std::optional<std::filesystem::path>& path() const { return _path; }
+    /// Where lines go: beside the engine's store, once it has one.
+    std::optional<std::filesystem::path> path() const;
 
 private:
     void ReportOnce(const std::string& what);
 
-    std::optional<std::filesystem::path> _path;
+    Engine& _engine;
     bool _reported = false;
 };
 

@@ -8,6 +8,7 @@ namespace engine {
 bool ConsentPrompt::isWaiting() const { return !PrivacyManager::ConsentReady; }
 
 void ConsentPrompt::OnEnable() {
+    PrivacyManager::Initialize(gameObject().engine());  // in case start-up did not
     if (PrivacyManager::ConsentReady) gameObject().SetActive(false);
 }
 

@@ -7,7 +7,16 @@
 
 namespace engine {
 
+namespace {
+/// Marks an engine whose consent has been read: made once per engine, gone with it.
+struct ConsentSession {
+    explicit ConsentSession(Engine&) {}
+};
+}  // namespace
+
 void PrivacyManager::Initialize(Engine& engine) {
+    if (engine.FindService<ConsentSession>()) return;
+    engine.Service<ConsentSession>();
     AdConsent = false;
     AnalyticsConsent = false;
     ConsentReady = false;
@@ -22,6 +31,7 @@ void PrivacyManager::Initialize(Engine& engine) {
 }
 
 void PrivacyManager::Answer(bool adConsent, bool analyticsConsent) {
+    if (Engine::HasCurrent()) Initialize(Engine::Current());
     AdConsent = adConsent;
     AnalyticsConsent = analyticsConsent;
     if (Engine::HasCurrent())

@@ -25,11 +25,13 @@ public:
 
     /// At start-up, once the engine has its store: forgets an earlier engine's answer, then reads
     /// the remembered one. With one, consent is ready at once and OnConsentGiven is raised (to
-    /// whoever has subscribed by then); without one, a ConsentPrompt has to ask.
+    /// whoever has subscribed by then); without one, a ConsentPrompt has to ask. Runs once per
+    /// engine: later calls (and the ones Answer and ConsentPrompt make) do nothing.
     static void Initialize(Engine& engine);
     /// The player's answer, from the prompt or given up front (--consent accept|decline): sets the
     /// flags, remembers them in the running engine's store and raises OnConsentGiven if this is
-    /// the session's first answer. A later answer updates the flags and the store only.
+    /// the session's first answer. A later answer updates the flags and the store only. Initializes
+    /// first if nothing has, so an up-front answer may come before or after Initialize.
     static void Answer(bool adConsent, bool analyticsConsent);
     /// `--consent accept` (true) or `--consent decline` (false).
     static void AnswerUpFront(bool accept) { Answer(accept, accept); }

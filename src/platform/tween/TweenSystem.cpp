@@ -39,7 +39,9 @@ bool TweenSystem::TargetAlive(const Data& data) const {
 
 int TweenSystem::KillTweensOf(const SceneObject& target, bool complete) {
     int killed = 0;
-    for (size_t i = 0; i < _tweens.size(); ++i) {
+    // Tweens started by completion callbacks meanwhile are new: they stay.
+    const size_t count = _tweens.size();
+    for (size_t i = 0; i < count; ++i) {
         Data& data = *_tweens[i];
         if (data.dead || data.target.Get() != &target) continue;
         if (complete && TargetAlive(data)) {

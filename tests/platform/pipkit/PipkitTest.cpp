@@ -111,6 +111,27 @@ TEST_F(PipkitTest, AnswerSurvivesARestartAndIsReadyAtOnce) {
     EXPECT_EQ(third.raised, (std::vector<std::pair<bool, bool>>{{true, true}}));
 }
 
+TEST_F(PipkitTest, UpFrontAnswerBeforeOrAfterStartUpIsRaisedOnceAndStored) {
+    {
+        engine::Engine engine;
+        engine.SetStore(std::make_unique<KeyValueStore>(folder));
+        int raised = 0;
+        Connection c = PrivacyManager::OnConsentGiven.Subscribe([&](bool, bool) { ++raised; });
+        PrivacyManager::AnswerUpFront(false);  // --consent decline, before start-up reads the store
+        PrivacyManager::Initialize(engine);    // once per engine: keeps the answer
+        EXPECT_TRUE(PrivacyManager::ConsentReady);
+        EXPECT_FALSE(PrivacyManager::AnalyticsConsent);
+        EXPECT_EQ(raised, 1);
+    }
+    // A scene with the prompt but no start-up call still finds the remembered answer.
+    engine::Engine engine;
+    engine.SetStore(std::make_unique<KeyValueStore>(folder));
+    SceneObject& prompt = engine.CreateObject("ConsentPrompt");
+    prompt.AddComponent<ConsentPrompt>();
+    EXPECT_TRUE(PrivacyManager::ConsentReady);
+    EXPECT_FALSE(prompt.activeSelf());
+}
+
 TEST_F(PipkitTest, ConsentKeysLeaveTheGamesKeysAlone) {
     const char* gameKeys[] = {"totalplayercurrency", "LevelsFinishedKey", "lastbackgroundkey", "musicsettingkey",
                               "hapticsettingkey"};

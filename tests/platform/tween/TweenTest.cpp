@@ -226,6 +226,15 @@ TEST_F(TweenTest, KillStopsOrCompletesAndKillByTargetTakesOnlyThatObject) {
     Step(64);
     EXPECT_EQ(a.transform().position().x, 0.0f);
     EXPECT_EQ(b.transform().position().x, 1.0f);
+
+    // Completing by target: a follow-up started by the callback is new and stays.
+    TweenHandle followUp;
+    Tween::MoveX(a.transform(), 2.0f, 1.0f).OnComplete([&] { followUp = Tween::MoveX(a.transform(), 3.0f, 0.5f); });
+    EXPECT_EQ(Tween::Kill(a, true), 1);
+    EXPECT_EQ(a.transform().position().x, 2.0f);
+    EXPECT_TRUE(followUp.IsActive());
+    Step(32);
+    EXPECT_EQ(a.transform().position().x, 3.0f);
 }
 
 TEST_F(TweenTest, YoyoLoopsComeBackAndACallbackMayStartTheNextTween) {
