@@ -15,11 +15,4 @@ public:
     virtual std::string_view name() const = 0;
 };
 
-/// For devices without a vibration motor.
-class NullHapticsBackend : public HapticsBackend {
-public:
-    void Play(HapticPreset, uint64_t) override {}
-    std::string_view name() const override { return "none"; }
-};
-
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/haptics/HapticsSystem.h"
 
 #include "platform/core/Engine.h"
+#include "platform/haptics/NullHapticsBackend.h"
 #include "platform/haptics/RumbleBackend.h"
 
 namespace engine {
