@@ -1,0 +1,326 @@
+// Audio: clips from real files, pitch by resampling, sources tied to their objects, and channel
+// stealing that never cuts loops, on the real SDL_mixer (dummy driver) and on the recorder.
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <random>
+#include <stdexcept>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/MixerBackend.h"
+#include "platform/audio/RecordingBackend.h"
+#include "platform/audio/SilentBackend.h"
+#include "support/EngineFixture.h"
+
+using namespace engine;
+using testing_support::EngineFixture;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path MakeUniqueFolder() {
+    std::random_device random;
+    const fs::path folder = fs::temp_directory_path() /
+                            ("bubbles-audio-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+    fs::create_directories(folder);
+    return folder;
+}
+
+template <class T>
+void Put(std::string& out, T value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+/// A 16-bit PCM WAV of a 440 Hz tone.
+void WriteWav(const fs::path& path, int frames, int rate, int channels) {
+    std::string data;
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            Put<int16_t>(data, static_cast<int16_t>(8000 * std::sin(2 * 3.14159265 * 440 * i / rate)));
+    std::string out = "RIFF";
+    Put<uint32_t>(out, static_cast<uint32_t>(36 + data.size()));
+    out += "WAVEfmt ";
+    Put<uint32_t>(out, 16);
+    Put<uint16_t>(out, 1);
+    Put<uint16_t>(out, static_cast<uint16_t>(channels));
+    Put<uint32_t>(out, static_cast<uint32_t>(rate));
+    Put<uint32_t>(out, static_cast<uint32_t>(rate * channels * 2));
+    Put<uint16_t>(out, static_cast<uint16_t>(channels * 2));
+    Put<uint16_t>(out, 16);
+    out += "data";
+    Put<uint32_t>(out, static_cast<uint32_t>(data.size()));
+    out += data;
+    std::ofstream(path, std::ios::binary) << out;
+}
+
+std::shared_ptr<AudioClip> Tone(const std::string& name, float seconds) {
+    const size_t frames = static_cast<size_t>(seconds * AudioClip::FREQUENCY);
+    std::vector<int16_t> samples(frames * 2);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>((i / 2) % 1000);
+    return std::make_shared<AudioClip>(name, std::move(samples));
+}
+
+class AudioClipTest : public ::testing::Test {
+protected:
+    void TearDown() override { fs::remove_all(folder); }
+    fs::path folder = MakeUniqueFolder();
+};
+
+TEST_F(AudioClipTest, WavIsConvertedToTheMixersFormatAndNamedAfterItsFile) {
+    WriteWav(folder / "pop.wav", 11025, 22050, 1);  // half a second, mono, 22.05 kHz
+    auto clip = AudioClip::Load(folder / "pop.wav");
+    EXPECT_EQ(clip->name(), "pop");
+    EXPECT_NEAR(clip->length(), 0.5f, 0.01f);
+    EXPECT_EQ(clip->samples().size(), clip->frames() * 2);
+    int16_t peak = 0;
+    for (int16_t s : clip->samples()) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s)));
+    EXPECT_NEAR(peak, 8000, 200);  // the tone survived the conversion
+}
+
+TEST_F(AudioClipTest, OggIsDecodedByTheMixerTheEngineOpensForIt) {
+    engine::Engine engine;  // nothing has played yet: loading opens the audio output
+    auto clip = AudioClip::Load(fs::path(__FILE__).parent_path() / "fixtures" / "tone.ogg");
+    if (engine.Service<AudioSystem>().backend().name() != "SDL_mixer") GTEST_SKIP() << "no audio device";
+    EXPECT_EQ(clip->name(), "tone");
+    EXPECT_NEAR(clip->length(), 0.25f, 0.01f);
+    int16_t peak = 0;
+    for (int16_t s : clip->samples()) peak = std::max<int16_t>(peak, static_cast<int16_t>(std::abs(s)));
+    EXPECT_NEAR(peak, 0.3 * 32767, 600);
+}
+
+TEST_F(AudioClipTest, MissingOrBrokenFilesAreReportedWithTheirPath) {
+    std::ofstream(folder / "noise.wav", std::ios::binary) << "this is not a wave file at all";
+    std::ofstream(folder / "noise.ogg", std::ios::binary) << "OggS but nothing after it";
+    engine::Engine engine;
+    const bool mixerOpen = engine.Service<AudioSystem>().backend().name() == "SDL_mixer";
+    struct Case {
+        std::string file, says;
+    };
+    std::vector<Case> cases = {{"absent.wav", "file not found"}, {"noise.wav", "not a readable WAV"}};
+    if (mixerOpen) cases.push_back({"noise.ogg", "cannot be decoded"});
+    for (const Case& c : cases) {
+        try {
+            AudioClip::Load(folder / c.file);
+            ADD_FAILURE() << c.file << " loaded";
+        } catch (const std::runtime_error& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find((folder / c.file).string()), std::string::npos) << message;
+            EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(AudioClipResampleTest, PitchShortensByItsFactorAndInterpolates) {
+    std::vector<int16_t> ramp(44100 * 2);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>((i / 2) % 30000);
+    AudioClip clip("ramp", ramp);
+    const std::vector<int16_t> faster = clip.Resampled(1.05f);
+    EXPECT_EQ(faster.size(), 42000u * 2);
+    EXPECT_EQ(clip.FramesAt(1.05f), 42000u);
+    EXPECT_EQ(faster[2 * 1000], 1050);        // frame 1000 reads source frame 1050
+    EXPECT_EQ(faster[2 * 10 + 1], 11);        // 10.5 rounds up; both channels
+    EXPECT_EQ(clip.Resampled(0.5f).size(), 88200u * 2);
+    EXPECT_EQ(clip.Resampled(1.0f), ramp);
+}
+
+class AudioSourceTest : public EngineFixture {
+protected:
+    AudioSourceTest() {
+        auto backend = std::make_unique<RecordingBackend>();
+        recorder = backend.get();
+        engine.Service<AudioSystem>().UseBackend(std::move(backend));
+    }
+    AudioSource& MakeSource(const std::string& name, std::shared_ptr<AudioClip> clip, bool loop = false) {
+        auto& source = Make(name).AddComponent<AudioSource>();
+        source.clip = std::move(clip);
+        source.loop = loop;
+        return source;
+    }
+    /// Frames until the source stops playing.
+    int FramesUntilSilent(AudioSource& source, int limit = 1000) {
+        for (int frame = 1; frame <= limit; ++frame) {
+            Step();
+            if (!source.isPlaying()) return frame;
+        }
+        return -1;
+    }
+    RecordingBackend* recorder;
+};
+
+struct PitchCase {
+    float pitch;
+    int frames;  // 1 s clip at 1/64 s a frame
+};
+void PrintTo(const PitchCase& c, std::ostream* os) { *os << "pitch " << c.pitch << ", " << c.frames << " frames"; }
+
+class AudioPitchTest : public AudioSourceTest, public ::testing::WithParamInterface<PitchCase> {};
+
+TEST_P(AudioPitchTest, SourcePlaysForTheClipsLengthOverItsPitch) {
+    AudioSource& source = MakeSource("TempAudio(pop)", Tone("pop", 1.0f));
+    source.pitch = GetParam().pitch;
+    source.Play();
+    EXPECT_EQ(FramesUntilSilent(source), GetParam().frames);
+    ASSERT_EQ(recorder->plays().size(), 1u);
+    EXPECT_NEAR(recorder->plays()[0].length, 1.0f / GetParam().pitch, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pitches, AudioPitchTest,
+                         ::testing::Values(PitchCase{1.0f, 64}, PitchCase{1.05f, 61},  // 0.952 s
+                                           PitchCase{0.95f, 68}, PitchCase{0.5f, 128}),
+                         [](const auto& info) { return "Pitch" + std::to_string(std::lround(info.param.pitch * 100)); });
+
+TEST_F(AudioSourceTest, RecordsWhatWasPlayedAndWhen) {
+    AudioSource& source = MakeSource("fuse", Tone("fuse", 0.5f), true);
+    source.volume = 0.4f;
+    source.pitch = 1.02f;
+    Step(3);
+    source.Play();
+    engine.Service<AudioSystem>().SetMuted(true);
+    MakeSource("win", Tone("win", 0.2f)).Play();
+    ASSERT_EQ(recorder->plays().size(), 2u);
+    const auto& fuse = recorder->plays()[0];
+    EXPECT_EQ(fuse.clip, "fuse");
+    EXPECT_FLOAT_EQ(fuse.pitch, 1.02f);
+    EXPECT_FLOAT_EQ(fuse.volume, 0.4f);
+    EXPECT_TRUE(fuse.loop);
+    EXPECT_EQ(fuse.frame, 3u);
+    EXPECT_FALSE(fuse.muted);
+    EXPECT_FALSE(recorder->plays()[1].loop);
+    EXPECT_TRUE(recorder->plays()[1].muted);
+}
+
+TEST_F(AudioSourceTest, LoopingSourceKeepsPlayingUntilStopped) {
+    AudioSource& music = MakeSource("music", Tone("theme", 0.25f), true);
+    music.Play();
+    Step(200);  // many times the clip's length
+    EXPECT_TRUE(music.isPlaying());
+    music.Stop();
+    EXPECT_FALSE(music.isPlaying());
+    EXPECT_EQ(recorder->playingCount(), 0);
+}
+
+TEST_F(AudioSourceTest, DestroyingOrDeactivatingTheObjectStopsItsSounds) {
+    AudioSource& fuse = MakeSource("bomb", Tone("fuse", 1.0f), true);
+    fuse.Play();
+    fuse.PlayOneShot(Tone("spark", 1.0f));
+    AudioSource& other = MakeSource("other", Tone("theme", 1.0f), true);
+    other.Play();
+    EXPECT_EQ(recorder->playingCount(), 3);
+    Destroy(fuse.gameObject());
+    Step();
+    EXPECT_EQ(recorder->playingCount(), 1);
+    EXPECT_TRUE(other.isPlaying());
+
+    other.gameObject().SetActive(false);
+    EXPECT_FALSE(other.isPlaying());
+    other.playOnEnable = true;
+    other.gameObject().SetActive(true);  // a music source placed in a scene starts when enabled
+    EXPECT_TRUE(other.isPlaying());
+    other.SetEnabled(false);
+    EXPECT_EQ(recorder->playingCount(), 0);
+    other.Play();  // disabled: nothing
+    EXPECT_EQ(recorder->playingCount(), 0);
+}
+
+TEST_F(AudioSourceTest, PlayRestartsAndACopyStartsSilent) {
+    AudioSource& source = MakeSource("s", Tone("pop", 0.5f));
+    source.Play();
+    Step(16);
+    source.Play();
+    EXPECT_EQ(recorder->playingCount(), 1);
+    EXPECT_EQ(FramesUntilSilent(source), 32);
+    SceneObject& prefab = engine.CreateTemplate("TempAudio");
+    auto& templated = prefab.AddComponent<AudioSource>();
+    templated.clip = Tone("pop", 0.5f);
+    templated.pitch = 0.9f;
+    auto* copy = Instantiate(prefab).GetComponent<AudioSource>();
+    EXPECT_EQ(copy->clip, templated.clip);  // shared asset
+    EXPECT_EQ(copy->pitch, 0.9f);
+    EXPECT_FALSE(copy->isPlaying());
+}
+
+/// The real mixer on SDL's dummy driver when it opens (CTest sets it), and the recorder's model.
+class ChannelStealingTest : public EngineFixture, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        AudioSystem& audio = engine.Service<AudioSystem>();
+        if (GetParam()) {
+            auto mixer = MixerBackend::Open();
+            if (!mixer) GTEST_SKIP() << "no audio device, not even the dummy driver";
+            audio.UseBackend(std::move(mixer));
+        } else {
+            audio.UseBackend(std::make_unique<RecordingBackend>());
+        }
+    }
+    AudioSource& Source(const std::string& name, std::shared_ptr<AudioClip> clip, bool loop) {
+        auto& source = Make(name).AddComponent<AudioSource>();
+        source.clip = std::move(clip);
+        source.loop = loop;
+        return source;
+    }
+};
+
+TEST_P(ChannelStealingTest, BurstOfFortyOneShotsNeverCutsTheMusic) {
+    AudioSource& music = Source("music", Tone("theme", 2.0f), true);
+    music.Play();
+    auto pop = Tone("pop", 2.0f);  // long enough that none ends during the test on its own
+    std::vector<AudioSource*> pops;
+    for (int i = 0; i < 40; ++i) {
+        pops.push_back(&Source("TempAudio(pop)", pop, false));
+        pops.back()->Play();
+    }
+    EXPECT_TRUE(music.isPlaying());
+    // 31 channels are left for one-shots: the 9 oldest gave theirs up to the newest.
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(pops[i]->isPlaying(), i >= 9) << "pop " << i;
+    Step();
+    EXPECT_TRUE(music.isPlaying());
+}
+
+TEST_P(ChannelStealingTest, LoopsAreNeverStolenEvenByOtherLoops) {
+    auto hum = Tone("hum", 2.0f);
+    std::vector<AudioSource*> loops;
+    for (int i = 0; i < 33; ++i) {
+        loops.push_back(&Source("fuse", hum, true));
+        loops.back()->Play();
+    }
+    for (int i = 0; i < 32; ++i) EXPECT_TRUE(loops[i]->isPlaying()) << i;
+    EXPECT_FALSE(loops[32]->isPlaying());  // refused: every channel holds a loop
+    AudioSource& pop = Source("pop", Tone("pop", 1.0f), false);
+    pop.Play();
+    EXPECT_FALSE(pop.isPlaying());
+    loops[5]->Stop();
+    pop.Play();
+    EXPECT_TRUE(pop.isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ChannelStealingTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "SdlMixer" : "Recorder"; });
+
+TEST(AudioSystemTest, FallsBackToSilenceWithoutADevice) {
+    const char* was = std::getenv("SDL_AUDIODRIVER");
+    const std::string previous = was ? was : "";
+    ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    struct Restore {
+        std::string value;
+        bool had;
+        ~Restore() { had ? ::setenv("SDL_AUDIODRIVER", value.c_str(), 1) : ::unsetenv("SDL_AUDIODRIVER"); }
+    } restore{previous, was != nullptr};
+    engine::Engine engine;
+    EXPECT_EQ(engine.Service<AudioSystem>().backend().name(), "silent");
+    auto& source = engine.CreateObject("music").AddComponent<AudioSource>();
+    source.clip = Tone("theme", 1.0f);
+    source.loop = true;
+    source.Play();  // harmless
+    EXPECT_FALSE(source.isPlaying());
+    engine.Frame(1.0f / 64);
+}
+
+}  // namespace
