@@ -20,10 +20,10 @@ std::runtime_error ClipError(const std::filesystem::path& path, const std::strin
     return std::runtime_error("audio clip " + path.string() + ": " + what);
 }
 
-std::vector<int16_t> ConvertToClipFormat(const std::filesystem::path& path, const SDL_AudioSpec& spec,
+std::vector<int16_t> ConvertToClipFormat(const std::filesystem::path& path, const SDL_AudioSpec& source,
                                          const Uint8* data, Uint32 length) {
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, AudioClip::CHANNELS,
+    if (SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq, AUDIO_S16SYS, AudioClip::CHANNELS,
                           AudioClip::FREQUENCY) < 0)
         throw ClipError(path, std::string("cannot convert its sample format: ") + SDL_GetError());
     std::vector<Uint8> buffer(static_cast<size_t>(length) * std::max(1, cvt.len_mult));
@@ -39,13 +39,13 @@ std::vector<int16_t> ConvertToClipFormat(const std::filesystem::path& path, cons
 }
 
 std::vector<int16_t> LoadWav(const std::filesystem::path& path) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec source;
     Uint8* data = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.string().c_str(), &spec, &data, &length))
+    if (!SDL_LoadWAV(path.string().c_str(), &source, &data, &length))
         throw ClipError(path, std::string("not a readable WAV file (") + SDL_GetError() + ")");
     try {
-        auto samples = ConvertToClipFormat(path, spec, data, length);
+        auto samples = ConvertToClipFormat(path, source, data, length);
         SDL_FreeWAV(data);
         return samples;
     } catch (...) {
