@@ -33,6 +33,21 @@ float ZAngle(const glm::quat& q) {
     return std::atan2(r.y, r.x);
 }
 
+/// Calls `fn` on each enabled component of the object that is not marked for destruction, as
+/// long as the object is not. Components the calls add get nothing this time.
+template <class F>
+void NotifyComponents(SceneObject& object, F fn) {
+    if (object.IsPendingDestroy()) return;
+    std::vector<Ref<Component>> targets;
+    targets.reserve(object.components().size());
+    for (auto& c : object.components()) targets.emplace_back(c.get());
+    for (Ref<Component>& ref : targets) {
+        Component* c = ref.Get();
+        if (!c || c->IsPendingDestroy() || object.IsPendingDestroy() || !c->isActiveAndEnabled()) continue;
+        fn(*c);
+    }
+}
+
 Collider2D* ColliderOf(b2Fixture* fixture) {
     return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
 }
@@ -586,16 +601,7 @@ void PhysicsWorld::FrameStep() {
 namespace {
 
 void Deliver(SceneObject& object, const Collision2D& collision) {
-    if (object.IsPendingDestroy()) return;
-    // Handlers may add components; those added now get nothing from this contact.
-    std::vector<Ref<Component>> targets;
-    targets.reserve(object.components().size());
-    for (auto& c : object.components()) targets.emplace_back(c.get());
-    for (Ref<Component>& ref : targets) {
-        Component* c = ref.Get();
-        if (!c || c->IsPendingDestroy() || object.IsPendingDestroy() || !c->isActiveAndEnabled()) continue;
-        c->OnCollisionEnter2D(collision);
-    }
+    NotifyComponents(object, [&](Component& c) { c.OnCollisionEnter2D(collision); });
 }
 
 }  // namespace
@@ -743,6 +749,16 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(glm::vec2 point, float r
 Collider2D* PhysicsWorld::OverlapCircle(glm::vec2 point, float radius, uint32_t layerMask) {
     auto all = OverlapCircleAll(point, radius, layerMask);
     return all.empty() ? nullptr : all.front();
+}
+
+SceneObject* PhysicsWorld::PressAt(glm::vec2 worldPoint) {
+    Collider2D* pressed = nullptr;
+    for (Collider2D* c : OverlapPointAll(worldPoint, ~LayerMask::Of(Layers::IgnoreRaycast)))
+        if (!pressed || c->transform().position().z < pressed->transform().position().z) pressed = c;
+    if (!pressed) return nullptr;
+    SceneObject& object = pressed->gameObject();
+    NotifyComponents(object, [](Component& c) { c.OnPointerDown(); });
+    return &object;
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(glm::vec2 point, uint32_t layerMask) {

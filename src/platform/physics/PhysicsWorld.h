@@ -14,6 +14,7 @@ namespace engine {
 class Engine;
 class Collider2D;
 class Rigidbody2D;
+class SceneObject;
 
 /// The 2D physics world of one engine (an engine service, `engine.Service<PhysicsWorld>()`): the
 /// Box2D world, the collision matrix, the fixed-step loop and the queries. Game code reaches it
@@ -61,6 +62,11 @@ public:
     /// Brings bodies and fixtures up to date with the scene: moved transforms, colliders that
     /// changed owner or shape. Every query and step does this first.
     void Sync();
+    /// A new press at a world point: sends OnPointerDown to the enabled components of the object
+    /// whose collider is under it (the nearest to the camera, smallest z, when several are; layer 2
+    /// is never pressed). Returns that object, or null.
+    SceneObject* PressAt(glm::vec2 worldPoint);
+
     /// Runs one fixed step of `dt` seconds now (the frame loop calls this; tests may too).
     void Step(float dt);
     /// Steps taken by the last frame's physics stage.
