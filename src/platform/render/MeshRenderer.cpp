@@ -1,0 +1,87 @@
+#include "platform/render/MeshRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/ProceduralShapes.h"
+
+namespace engine {
+
+namespace {
+constexpr float DEGREES_PER_WOBBLE = 3.0f;
+constexpr float MAX_TILT_DEGREES = 40.0f;
+constexpr float DEFAULT_FILL = 0.8f;
+
+uint64_t Key(MeshKind kind, int64_t a = 0, int64_t b = 0, int64_t c = 0) {
+    auto field = [](int64_t v) { return static_cast<uint64_t>(v + (1 << 19)) & 0xfffff; };
+    return (uint64_t(kind) << 60) | (field(a) << 40) | (field(b) << 20) | field(c);
+}
+int64_t Quantize(float v, float step) { return static_cast<int64_t>(std::lround(v / step)); }
+}  // namespace
+
+float MeshRenderer::LiquidFill() const {
+    if (material.HasVector(s_FillAmount)) return std::clamp(-material.GetVector(s_FillAmount).y, 0.0f, 1.0f);
+    if (material.HasFloat(s_FillAmount)) return std::clamp(material.GetFloat(s_FillAmount), 0.0f, 1.0f);
+    return DEFAULT_FILL;
+}
+
+void MeshRenderer::Render(Graphics& graphics, const Camera& camera) {
+    const glm::mat4 world = camera.worldToScreenMatrix() * transform().renderMatrix();
+    const glm::mat4 scaled = glm::scale(world, glm::vec3(mesh.size, 1.0f));
+    switch (mesh.kind) {
+        case MeshKind::Circle: {
+            const MeshData& data = graphics.CachedMesh(Key(MeshKind::Circle), [](MeshData& m) {
+                ProceduralShapes::Circle(m, 48);
+            });
+            graphics.DrawMesh(data, scaled, material.color);
+            break;
+        }
+        case MeshKind::Bubble: {
+            const int64_t gloss = Quantize(std::clamp(material.gloss, 0.0f, 1.0f), 1.0f / 64);
+            const MeshData& data = graphics.CachedMesh(Key(MeshKind::Bubble, gloss), [gloss](MeshData& m) {
+                ProceduralShapes::Bubble(m, float(gloss) / 64);
+            });
+            graphics.DrawMesh(data, scaled, material.color);
+            break;
+        }
+        case MeshKind::Liquid: {
+            const int64_t fill = Quantize(LiquidFill(), 1.0f / 1024);
+            const float wobbleX = material.GetFloat(s_WobbleX);
+            const float degrees = std::clamp(wobbleX * DEGREES_PER_WOBBLE, -MAX_TILT_DEGREES, MAX_TILT_DEGREES);
+            const int64_t tilt = Quantize(degrees, 0.25f);
+            const int64_t depth = Quantize(std::clamp(material.GetFloat(s_WobbleZ), -20.0f, 20.0f), 0.25f);
+            const MeshData& data =
+                graphics.CachedMesh(Key(MeshKind::Liquid, fill, tilt, depth), [=](MeshData& m) {
+                    const float slope = std::tan(float(tilt) * 0.25f * 3.14159265f / 180.0f);
+                    ProceduralShapes::Liquid(m, float(fill) / 1024, slope, float(depth) * 0.25f);
+                });
+            graphics.DrawMesh(data, scaled, material.color);
+            break;
+        }
+        case MeshKind::Star: {
+            const int points = std::clamp(mesh.points, 3, 64);
+            const int64_t inner = Quantize(std::clamp(mesh.innerRatio, 0.1f, 1.0f), 1.0f / 1000);
+            const MeshData& data = graphics.CachedMesh(Key(MeshKind::Star, points, inner), [=](MeshData& m) {
+                ProceduralShapes::Star(m, points, float(inner) / 1000, Color(1, 1, 1), Color(0.8f, 0.8f, 0.8f));
+            });
+            graphics.DrawMesh(data, scaled, material.color);
+            break;
+        }
+        case MeshKind::RoundedRect: {
+            const int64_t w = Quantize(mesh.size.x, 1.0f / 64), h = Quantize(mesh.size.y, 1.0f / 64);
+            const int64_t r = Quantize(std::max(0.0f, mesh.cornerRadius), 1.0f / 64);
+            const MeshData& data = graphics.CachedMesh(Key(MeshKind::RoundedRect, w, h, r), [=](MeshData& m) {
+                ProceduralShapes::RoundedRect(m, {float(w) / 64, float(h) / 64}, float(r) / 64);
+            });
+            graphics.DrawMesh(data, world, material.color);
+            break;
+        }
+    }
+}
+
+}  // namespace engine
