@@ -25,11 +25,11 @@ void ProceduralShapes::Bubble(MeshData& out, float gloss) {
     // Glass body, lit from the top left: clear in the middle, denser and darker toward the rim, so a
     // liquid drawn below shows through tinted.
     b.RadialDisc({0, 0}, {0.5f, 0.5f}, 0.0f,
-                 {{0.0f, Grey(1.0f, 0.16f), 0.22f},
-                  {0.55f, Grey(0.95f, 0.22f), 0.08f},
-                  {0.80f, Grey(0.82f, 0.42f)},
-                  {0.93f, Grey(0.70f, 0.78f)},
-                  {1.0f, Grey(0.52f, 0.96f)}},
+                 {{0.0f, Grey(1.0f, 0.07f), 0.35f},
+                  {0.55f, Grey(0.95f, 0.11f), 0.15f},
+                  {0.80f, Grey(0.88f, 0.30f), 0.05f},
+                  {0.93f, Grey(0.72f, 0.70f)},
+                  {1.0f, Grey(0.50f, 0.95f)}},
                  64, {-0.14f, 0.16f});
 
     // Reflected light along the lower right inside the rim.
