@@ -17,7 +17,10 @@
 namespace engine {
 
 namespace {
-constexpr float FEATHER_PX = 1.0f;  // width of the anti-aliasing fade at shape edges
+// Width of the anti-aliasing fade at shape edges. The software renderer snaps vertices to whole
+// pixels, so its fade must be wider or it vanishes on diagonal edges.
+constexpr float FEATHER_PX = 1.25f;
+constexpr float SOFTWARE_FEATHER_PX = 2.0f;
 constexpr uint64_t TEXT_UNUSED_FRAMES = 300;
 constexpr size_t TEXT_CACHE_SOFT_LIMIT = 256;
 
@@ -35,6 +38,7 @@ struct Graphics::Impl {
     SDL_Renderer* renderer = nullptr;  // the window's, or our own software renderer
     SDL_Surface* surface = nullptr;    // the offscreen target
     bool ownsRenderer = false;
+    float feather = SOFTWARE_FEATHER_PX;
     glm::ivec2 offscreenSize{DEFAULT_WIDTH, DEFAULT_HEIGHT};
 
     std::vector<SDL_Vertex> vertices;
@@ -62,6 +66,7 @@ struct Graphics::Impl {
             throw std::runtime_error(std::string("could not make the offscreen renderer: ") + SDL_GetError());
         }
         ownsRenderer = true;
+        feather = SOFTWARE_FEATHER_PX;
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     }
     void DropTextures() {
@@ -86,6 +91,9 @@ void Graphics::UseWindow(Window& window) {
     _impl->DestroyOffscreen();
     _impl->window = &window;
     _impl->renderer = window.renderer();
+    SDL_RendererInfo info;
+    const bool software = SDL_GetRendererInfo(_impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    _impl->feather = software ? SOFTWARE_FEATHER_PX : FEATHER_PX;
     SDL_SetRenderDrawBlendMode(_impl->renderer, SDL_BLENDMODE_BLEND);
 }
 
@@ -174,7 +182,7 @@ void Graphics::DrawMesh(const MeshData& mesh, const glm::mat4& m, const Color& t
         if (v.feather.x != 0.0f || v.feather.y != 0.0f) {
             const glm::vec2 n = normals * v.feather;
             const float length = glm::length(n);
-            if (length > 1e-9f) p += n * (FEATHER_PX * glm::length(v.feather) / length);
+            if (length > 1e-9f) p += n * (_impl->feather * glm::length(v.feather) / length);
         }
         SDL_Vertex out;
         out.position = {p.x, height - p.y};
