@@ -51,9 +51,13 @@ int Run(const Options& options) {
     scenes::RegisterScenes(engine);
     engine.LoadSceneNow(0);
 
+    // A headless run with a known end draws only the frame it saves: software drawing costs far
+    // more than the game itself.
+    const bool drawOnlyLast = options.headless && options.frames;
     engine::FramePacer pacer;
     bool shot = false;
     for (uint64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        if (drawOnlyLast) graphics.SetDrawingEnabled(options.screenshot && frame + 1 == *options.frames);
         float delta = 1.0f / DEFAULT_FRAME_RATE;
         if (window) {
             const int fps = engine::Application::targetFrameRate();

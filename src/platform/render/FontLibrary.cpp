@@ -24,28 +24,35 @@ std::string FindFont(const std::string& pattern, const char* family, const char*
 }  // namespace
 
 std::string FontLibrary::Locate(const std::string& pattern) {
+    // A private configuration, destroyed after the lookup: fontconfig's shared default would
+    // stay allocated for the life of the process.
     std::string result;
-    if (!FcInit()) return result;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
-    if (!pat) return result;
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult res = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pat, &res)) {
-        FcChar8* file = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
-            result = reinterpret_cast<const char*>(file);
-        FcPatternDestroy(match);
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return result;
+    if (FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()))) {
+        FcConfigSubstitute(config, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult res = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config, pat, &res)) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+                result = reinterpret_cast<const char*>(file);
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pat);
     }
-    FcPatternDestroy(pat);
+    FcConfigDestroy(config);
     return result;
 }
 
 FontLibrary::FontLibrary() {
     _ttfReady = TTF_Init() == 0;
     if (!_ttfReady) Log::Error(std::string("could not start SDL_ttf: ") + TTF_GetError());
-    _regular = FindFont("DejaVu Sans:style=Book", "DejaVuSans", "DejaVuSans.ttf");
-    _bold = FindFont("DejaVu Sans:style=Bold", "DejaVuSans-Bold", "DejaVuSans-Bold.ttf");
+    // The files do not change while the program runs: look them up once, not per engine.
+    static const std::string regular = FindFont("DejaVu Sans:style=Book", "DejaVuSans", "DejaVuSans.ttf");
+    static const std::string bold = FindFont("DejaVu Sans:style=Bold", "DejaVuSans-Bold", "DejaVuSans-Bold.ttf");
+    _regular = regular;
+    _bold = bold;
 }
 
 FontLibrary::~FontLibrary() {

@@ -304,6 +304,7 @@ std::vector<Camera*> Graphics::SortedCameras() const {
 
 void Graphics::RenderFrame() {
     ++_frame;
+    if (!_drawing) return;
     _stats = {};
     _impl->EnsureTarget();
     const std::vector<Camera*> cameras = SortedCameras();

@@ -55,6 +55,10 @@ public:
     /// The output in pixels; follows window resizes.
     glm::ivec2 screenSize() const;
     bool usesWindow() const;
+    /// While off, frames are not drawn (the last drawn frame stays readable). Headless runs that
+    /// never look at their frames turn it off: software drawing costs far more than the game.
+    void SetDrawingEnabled(bool enabled) { _drawing = enabled; }
+    bool drawingEnabled() const { return _drawing; }
     /// Shows the frame just drawn (window only).
     void Present();
     /// Writes the frame drawn last as a PNG. Throws std::runtime_error naming the file on failure.
@@ -124,6 +128,7 @@ private:
     std::vector<Camera*> _cameras;      // enabled cameras, in the order they were enabled
     uint64_t _serial = 0;
     uint64_t _frame = 0;
+    bool _drawing = true;
     Stats _stats;
 };
 

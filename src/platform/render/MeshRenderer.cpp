@@ -22,6 +22,13 @@ uint64_t Key(MeshKind kind, int64_t a = 0, int64_t b = 0, int64_t c = 0) {
     return (uint64_t(kind) << 60) | (field(a) << 40) | (field(b) << 20) | field(c);
 }
 int64_t Quantize(float v, float step) { return static_cast<int64_t>(std::lround(v / step)); }
+
+// Level of detail from the radius on screen: a few steps, so the cache stays small.
+int Detail(const glm::mat4& scaled, int least, int most) {
+    const float radius = 0.5f * std::max(glm::length(glm::vec2(scaled[0])), glm::length(glm::vec2(scaled[1])));
+    const int steps[] = {least, (least + most) / 2, most};
+    return radius < 24.0f ? steps[0] : radius < 60.0f ? steps[1] : steps[2];
+}
 }  // namespace
 
 float MeshRenderer::LiquidFill() const {
@@ -35,16 +42,18 @@ void MeshRenderer::Render(Graphics& graphics, const Camera& camera) {
     const glm::mat4 scaled = glm::scale(world, glm::vec3(mesh.size, 1.0f));
     switch (mesh.kind) {
         case MeshKind::Circle: {
-            const MeshData& data = graphics.CachedMesh(Key(MeshKind::Circle), [](MeshData& m) {
-                ProceduralShapes::Circle(m, 48);
+            const int segments = Detail(scaled, 20, 64);
+            const MeshData& data = graphics.CachedMesh(Key(MeshKind::Circle, segments), [=](MeshData& m) {
+                ProceduralShapes::Circle(m, segments);
             });
             graphics.DrawMesh(data, scaled, material.color);
             break;
         }
         case MeshKind::Bubble: {
             const int64_t gloss = Quantize(std::clamp(material.gloss, 0.0f, 1.0f), 1.0f / 64);
-            const MeshData& data = graphics.CachedMesh(Key(MeshKind::Bubble, gloss), [gloss](MeshData& m) {
-                ProceduralShapes::Bubble(m, float(gloss) / 64);
+            const int segments = Detail(scaled, 16, 64);
+            const MeshData& data = graphics.CachedMesh(Key(MeshKind::Bubble, gloss, segments), [=](MeshData& m) {
+                ProceduralShapes::Bubble(m, float(gloss) / 64, segments);
             });
             graphics.DrawMesh(data, scaled, material.color);
             break;
@@ -55,10 +64,12 @@ void MeshRenderer::Render(Graphics& graphics, const Camera& camera) {
             const float degrees = std::clamp(wobbleX * DEGREES_PER_WOBBLE, -MAX_TILT_DEGREES, MAX_TILT_DEGREES);
             const int64_t tilt = Quantize(degrees, 0.25f);
             const int64_t depth = Quantize(std::clamp(material.GetFloat(s_WobbleZ), -20.0f, 20.0f), 0.25f);
+            const int columns = Detail(scaled, 12, 48);
+            // The detail rides in the fill's field: fill needs 11 bits, columns 6.
             const MeshData& data =
-                graphics.CachedMesh(Key(MeshKind::Liquid, fill, tilt, depth), [=](MeshData& m) {
+                graphics.CachedMesh(Key(MeshKind::Liquid, fill | (int64_t(columns) << 12), tilt, depth), [=](MeshData& m) {
                     const float slope = std::tan(float(tilt) * 0.25f * 3.14159265f / 180.0f);
-                    ProceduralShapes::Liquid(m, float(fill) / 1024, slope, float(depth) * 0.25f);
+                    ProceduralShapes::Liquid(m, float(fill) / 1024, slope, float(depth) * 0.25f, columns);
                 });
             graphics.DrawMesh(data, scaled, material.color);
             break;

@@ -19,7 +19,9 @@ void ProceduralShapes::Circle(MeshData& out, int segments) {
     MeshBuilder(out).RadialDisc({0, 0}, {0.5f, 0.5f}, 0.0f, {{0.0f, Grey(1)}, {1.0f, Grey(1)}}, segments);
 }
 
-void ProceduralShapes::Bubble(MeshData& out, float gloss) {
+void ProceduralShapes::Bubble(MeshData& out, float gloss, int segments) {
+    segments = std::max(12, segments);
+    const int small = std::max(8, segments / 3);
     MeshBuilder b(out);
     gloss = std::clamp(gloss, 0.0f, 1.0f);
     // Glass body, lit from the top left: clear in the middle, denser and darker toward the rim, so a
@@ -30,11 +32,10 @@ void ProceduralShapes::Bubble(MeshData& out, float gloss) {
                   {0.80f, Grey(0.88f, 0.30f), 0.05f},
                   {0.93f, Grey(0.72f, 0.70f)},
                   {1.0f, Grey(0.50f, 0.95f)}},
-                 64, {-0.14f, 0.16f});
+                 segments, {-0.14f, 0.16f});
 
     // Reflected light along the lower right inside the rim.
     {
-        const int segments = 64;
         const float radii[3] = {0.35f, 0.425f, 0.475f};
         const float alphas[3] = {0.0f, 0.55f, 0.0f};
         const int first = static_cast<int>(out.vertices.size());
@@ -62,15 +63,16 @@ void ProceduralShapes::Bubble(MeshData& out, float gloss) {
     const float k = 0.35f + 0.65f * gloss;
     b.RadialDisc({-0.17f, 0.19f}, {0.155f, 0.085f}, PI * 0.25f,
                  {{0.0f, Grey(1, 0.92f * k), 1.0f}, {0.55f, Grey(1, 0.72f * k), 1.0f}, {1.0f, Grey(1, 0.0f), 1.0f}},
-                 32, {0, 0}, false);
+                 std::max(12, segments / 2), {0, 0}, false);
     b.RadialDisc({-0.295f, 0.045f}, {0.04f, 0.04f}, 0.0f,
                  {{0.0f, Grey(1, 0.85f * k), 1.0f}, {0.6f, Grey(1, 0.6f * k), 1.0f}, {1.0f, Grey(1, 0.0f), 1.0f}},
-                 20, {0, 0}, false);
+                 small, {0, 0}, false);
     b.RadialDisc({0.0f, 0.33f}, {0.09f, 0.03f}, 0.0f,
-                 {{0.0f, Grey(1, 0.35f * k), 1.0f}, {1.0f, Grey(1, 0.0f), 1.0f}}, 24, {0, 0}, false);
+                 {{0.0f, Grey(1, 0.35f * k), 1.0f}, {1.0f, Grey(1, 0.0f), 1.0f}}, small, {0, 0}, false);
 }
 
-void ProceduralShapes::Liquid(MeshData& out, float fill, float tilt, float depthTilt) {
+void ProceduralShapes::Liquid(MeshData& out, float fill, float tilt, float depthTilt, int columns) {
+    columns = std::max(8, columns);
     fill = std::clamp(fill, 0.0f, 1.0f);
     if (fill <= 0.0f) return;
     const float R = 0.5f;
@@ -80,7 +82,6 @@ void ProceduralShapes::Liquid(MeshData& out, float fill, float tilt, float depth
     auto surface = [&](float x) { return level + tilt * x + meniscus * (x * x) / (R * R); };
     auto slope = [&](float x) { return tilt + 2.0f * meniscus * x / (R * R); };
 
-    const int columns = 48;
     const int perColumn = 5;  // bottom feather, bottom, band start, surface, surface feather
     const int first = static_cast<int>(out.vertices.size());
     for (int i = 0; i <= columns; ++i) {

@@ -12,10 +12,11 @@ class ProceduralShapes {
 public:
     /// Unit diameter shapes centred on the origin.
     static void Circle(MeshData& out, int segments = 48);
-    static void Bubble(MeshData& out, float gloss);
+    /// Detail (segments around, columns across) is chosen by the caller from the size on screen.
+    static void Bubble(MeshData& out, float gloss, int segments);
     /// `fill` 0 (empty) .. 1 (full); `tilt` slope of the surface (rise per unit of x);
     /// `depthTilt` thickens the visible surface band as the liquid tips toward the viewer.
-    static void Liquid(MeshData& out, float fill, float tilt, float depthTilt);
+    static void Liquid(MeshData& out, float fill, float tilt, float depthTilt, int columns);
     static void Star(MeshData& out, int points, float innerRatio, const Color& light, const Color& dark);
     static void RoundedRect(MeshData& out, glm::vec2 size, float radius);
 

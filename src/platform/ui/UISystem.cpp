@@ -100,6 +100,7 @@ void UISystem::LayoutTree(Transform& node, const glm::mat4& parentToScreen, cons
 }
 
 void UISystem::Render() {
+    if (!_graphics.drawingEnabled()) return;
     Layout();
     for (const Drawn& d : _drawList) {
         const glm::mat4& m = d.rect ? d.rect->_localToScreen : glm::mat4(1.0f);
