@@ -1,5 +1,7 @@
 #include "support/DemoScene.h"
 
+#include <vector>
+
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -68,11 +70,11 @@ void BuildDemoScene(Engine& engine) {
     const float d = 1.9f;
     const glm::vec2 centre(0.0f, 1.4f);
     const glm::vec2 ring[6] = {{1, 0}, {0.5f, 0.866f}, {-0.5f, 0.866f}, {-1, 0}, {-0.5f, -0.866f}, {0.5f, -0.866f}};
-    const float fills[7] = {0.55f, 0.75f, 0.4f, 0.85f, 0.62f, 0.3f, 0.7f};
+    const float fills[7] = {0.55f, 0.62f, 0.4f, 0.5f, 0.7f, 0.33f, 0.58f};
     const float wobbles[7] = {0.0f, -4.0f, 5.0f, -2.0f, 3.0f, -7.0f, 6.0f};
-    MakeBubble(engine, BUBBLE_COLORS[0], {centre, 0}, d, fills[0], wobbles[0]);
-    for (int i = 0; i < 6; ++i)
-        MakeBubble(engine, BUBBLE_COLORS[i + 1], {centre + ring[i] * (d * 1.02f), 0}, d, fills[i + 1], wobbles[i + 1]);
+    std::vector<glm::vec3> placed{{centre, 0}};
+    for (int i = 0; i < 6; ++i) placed.push_back({centre + ring[i] * (d * 1.02f), 0});
+    for (size_t i = 0; i < placed.size(); ++i) MakeBubble(engine, BUBBLE_COLORS[i], placed[i], d, fills[i], wobbles[i]);
 
     SceneObject& starObject = engine.CreateObject("Star");
     starObject.transform().SetPosition({0, 5.25f, -1});
@@ -87,8 +89,8 @@ void BuildDemoScene(Engine& engine) {
     auto& line = lineObject.AddComponent<LineRenderer>();
     const glm::vec3 shooter(0.0f, -5.6f, 0.0f);
     line.SetPositions({shooter, {4.1f, -2.6f, 0}, {2.05f, -0.35f, 0}});
-    line.startWidth = 0.26f;
-    line.endWidth = 0.07f;
+    line.startWidth = 0.34f;
+    line.endWidth = 0.1f;
     line.startColor = BUBBLE_COLORS[1];
     line.endColor = Color::Lerp(BUBBLE_COLORS[1], Color::White(), 0.5f).WithAlpha(0.75f);
     line.sortingOrder = 5;
@@ -127,8 +129,17 @@ void BuildDemoScene(Engine& engine) {
     auto& gemsRect = gems.AddComponent<RectTransform>();
     gemsRect.anchorMin = gemsRect.anchorMax = {1.0f, 1.0f};
     gemsRect.pivot = {1.0f, 1.0f};
-    gemsRect.anchoredPosition = {-40, -290};
+    gemsRect.anchoredPosition = {-50, -290};
     gemsRect.sizeDelta = {300, 70};
+    SceneObject& gem = engine.CreateObject("GemIcon", &canvasObject.transform());
+    auto& gemRect = gem.AddComponent<RectTransform>();
+    gemRect.anchorMin = gemRect.anchorMax = {1.0f, 1.0f};
+    gemRect.pivot = {1.0f, 1.0f};
+    gemRect.anchoredPosition = {-240, -290};
+    gemRect.sizeDelta = {70, 70};
+    auto& gemImage = gem.AddComponent<Image>();
+    gemImage.sprite = Sprite::Badge();
+    gemImage.color = Color::FromHex(0x5fd8ff);
     auto& gemsText = gems.AddComponent<Text>();
     gemsText.text = "250";
     gemsText.fontSize = 52;

@@ -23,7 +23,7 @@ public:
     static std::shared_ptr<Sprite> Square();
     /// A paint splash; each seed gives a different one.
     static std::shared_ptr<Sprite> Splatter(uint32_t seed);
-    /// A white cartoon glove pointing up, its fingertip at the top centre.
+    /// A white cartoon glove pointing up, its fingertip near the top centre.
     static std::shared_ptr<Sprite> Hand();
     /// A golden faceted star.
     static std::shared_ptr<Sprite> Star();
