@@ -107,12 +107,15 @@ void InputSystem::Poll() {
         while (SDL_PollEvent(&event)) Queue(event);
     }
     // Handlers may queue more input (a replay, a test); that belongs to the next frame.
-    std::vector<Queued> events;
+    std::vector<InputEvent> events;
     events.swap(_queue);
-    for (const Queued& event : events) Apply(event);
+    for (const InputEvent& event : events) {
+        Apply(event);
+        OnApplied.Invoke(event);
+    }
 }
 
-void InputSystem::Apply(const Queued& event) {
+void InputSystem::Apply(const InputEvent& event) {
     switch (event.kind) {
         case Kind::Press:
             if (_pressed) break;

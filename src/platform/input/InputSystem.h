@@ -7,6 +7,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/events/Event.h"
 #include "platform/input/KeyCode.h"
 
 union SDL_Event;
@@ -26,6 +27,16 @@ class Engine;
 /// nothing. Every other new press is announced through `Input::OnGamePressBegan`.
 class InputSystem {
 public:
+    /// One piece of input as it is applied: a pointer press, move or release at a screen point,
+    /// or a key going down or up.
+    struct InputEvent {
+        enum class Kind { Press, Move, Release, KeyDown, KeyUp };
+        Kind kind;
+        glm::vec2 point{0.0f};
+        int32_t key = 0;
+        bool operator==(const InputEvent&) const = default;
+    };
+
     explicit InputSystem(Engine& engine);
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
@@ -36,6 +47,10 @@ public:
     void Release(glm::vec2 screenPoint);
     void PressKey(KeyCode key);
     void ReleaseKey(KeyCode key);
+    /// Any recorded event, for replays.
+    void Inject(const InputEvent& event) { _queue.push_back(event); }
+    /// Every event as it is applied at the input stage, whatever its source (a recorder listens).
+    Event<const InputEvent&> OnApplied;
     /// Translates one SDL event into queued input (pointer, touch, keys). Window and render
     /// events (quit, render target resets) are handled at once.
     void Queue(const SDL_Event& event);
@@ -69,19 +84,14 @@ public:
     void SetUiHandler(UiHandler handler) { _ui = std::move(handler); }
 
 private:
-    enum class Kind { Press, Move, Release, KeyDown, KeyUp };
-    struct Queued {
-        Kind kind;
-        glm::vec2 point{0.0f};
-        int32_t key = 0;
-    };
+    using Kind = InputEvent::Kind;
     void Poll();
-    void Apply(const Queued& event);
+    void Apply(const InputEvent& event);
     glm::vec2 FromWindow(uint32_t windowId, float x, float y) const;
     glm::vec2 FromFinger(float x, float y) const;
 
     Engine& _engine;
-    std::vector<Queued> _queue;
+    std::vector<InputEvent> _queue;
     UiHandler _ui;
     bool _pressed = false;
     bool _ownedByUi = false;

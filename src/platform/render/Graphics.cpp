@@ -211,6 +211,17 @@ void Graphics::DrawQuad(const TextureRef& texture, const glm::mat4& localToScree
     DrawMesh(quad, localToScreen, tint, &texture);
 }
 
+bool Graphics::OnScreen(const glm::mat4& m, glm::vec2 halfExtent) {
+    const glm::vec2 centre(m[3][0], m[3][1]);
+    const float radius = glm::length(glm::vec2(m[0]) * halfExtent.x) + glm::length(glm::vec2(m[1]) * halfExtent.y) +
+                         2.0f * _impl->feather;
+    const glm::vec2 size(screenSize());
+    const bool visible = centre.x + radius >= 0.0f && centre.y + radius >= 0.0f && centre.x - radius <= size.x &&
+                         centre.y - radius <= size.y;
+    if (!visible) ++_stats.culled;
+    return visible;
+}
+
 void Graphics::Flush() {
     if (_impl->indices.empty() || !_impl->renderer) {
         _impl->vertices.clear();

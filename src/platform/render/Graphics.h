@@ -75,6 +75,9 @@ public:
                   glm::vec4 uv, const Color& tint);
     /// Sends the batched triangles to SDL.
     void Flush();
+    /// Whether a local box of half extent `halfExtent` around the origin can touch the screen
+    /// (a bounding-circle test, so renderers skip what is far off screen).
+    bool OnScreen(const glm::mat4& localToScreen, glm::vec2 halfExtent);
 
     /// A procedural mesh built once per key (kind and parameters) and reused every frame.
     template <class Build>
@@ -111,6 +114,7 @@ public:
         int drawCalls = 0;
         int triangles = 0;
         int renderers = 0;
+        int culled = 0;  ///< renderers skipped as off screen
     };
     /// Figures of the frame drawn last (complete once the frame's render stage is over).
     const Stats& stats() const { return _stats; }

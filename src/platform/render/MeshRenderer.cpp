@@ -40,6 +40,8 @@ float MeshRenderer::LiquidFill() const {
 void MeshRenderer::Render(Graphics& graphics, const Camera& camera) {
     const glm::mat4 world = camera.worldToScreenMatrix() * transform().renderMatrix();
     const glm::mat4 scaled = glm::scale(world, glm::vec3(mesh.size, 1.0f));
+    // The liquid's surface band may rise a little above its box when tilted; 0.6 covers it.
+    if (!graphics.OnScreen(scaled, {0.6f, 0.6f})) return;
     switch (mesh.kind) {
         case MeshKind::Circle: {
             const int segments = Detail(scaled, 20, 64);

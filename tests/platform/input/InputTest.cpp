@@ -153,3 +153,39 @@ TEST_F(InputTest, SdlTouchEventsDriveTheFirstFinger) {
 }
 
 }  // namespace
+
+namespace {
+
+// What a recorder hears replays to the same frames of polling in a fresh engine.
+TEST(InputReplayTest, RecordedEventsReplayToTheSameInput) {
+    std::vector<std::vector<InputSystem::InputEvent>> frames;
+    std::vector<Seen> original, replayed;
+    {
+        engine::Engine engine;
+        auto& input = engine.Service<InputSystem>();
+        engine.CreateObject("Probe").AddComponent<PointerProbe>().log = &original;
+        auto connection = input.OnApplied.Subscribe([&](const InputSystem::InputEvent& e) { frames.back().push_back(e); });
+        const std::vector<std::function<void()>> script = {
+            [&] { input.Press({5, 6}); }, [&] { input.Move({7, 8}); }, [] {}, [&] { input.Release({9, 10}); }};
+        for (auto& step : script) {
+            step();
+            frames.emplace_back();
+            engine.Frame(1.0f / 64);
+        }
+    }
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[2].size(), 0u);
+    {
+        engine::Engine engine;
+        auto& input = engine.Service<InputSystem>();
+        engine.CreateObject("Probe").AddComponent<PointerProbe>().log = &replayed;
+        for (auto& frame : frames) {
+            for (auto& e : frame) input.Inject(e);
+            engine.Frame(1.0f / 64);
+        }
+    }
+    EXPECT_EQ(replayed, original);
+    EXPECT_EQ(original.size(), 4u);
+}
+
+}  // namespace

@@ -284,6 +284,19 @@ TEST_F(ScreenshotTest, ManyBubblesShareTheirMeshes) {
     EXPECT_LE(graphics.stats().drawCalls, 2) << "untextured shapes batch into one call";
 }
 
+TEST_F(ScreenshotTest, RenderersFarOffScreenAreSkipped) {
+    Disc({0, 0, 0}, Color(1, 0, 0));
+    Disc({0, 40, 0}, Color(1, 0, 0));  // the next phase up, 25+ units away
+    auto& sprite = engine.CreateObject("Far").AddComponent<SpriteRenderer>();
+    sprite.sprite = Sprite::Star();
+    sprite.transform().SetPosition({-30, 0, 0});
+    auto& edge = Disc({9.5f, 0, 0}, Color(0, 0, 1), 0, 2.0f);  // the screen ends at x = 9: half of it shows
+    Render();
+    EXPECT_EQ(graphics.stats().culled, 2);
+    EXPECT_TRUE(Near(graphics.ReadPixel(539, int(camera->WorldToScreenPoint(edge.transform().position()).y)),
+                     Color(0, 0, 1)));
+}
+
 TEST_F(ScreenshotTest, ScreenshotIsAPngOfTheFrame) {
     Disc({0, 0, 0}, Color(1, 0, 0), 0, 6.0f);
     Render();
