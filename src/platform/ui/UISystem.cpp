@@ -66,12 +66,12 @@ void UISystem::Layout() {
         // The canvas's own graphics (a full-screen tint, say), then its children.
         for (auto& component : object.components())
             if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->isActiveAndEnabled())
-                _drawList.push_back({graphic, object.GetComponent<RectTransform>()});
-        for (Transform* child : object.transform().children()) LayoutTree(*child, toScreen, root, true);
+                _drawList.push_back({graphic, toScreen, root});
+        for (Transform* child : object.transform().children()) LayoutTree(*child, toScreen, root);
     }
 }
 
-void UISystem::LayoutTree(Transform& node, const glm::mat4& parentToScreen, const UiRect& parentRect, bool visible) {
+void UISystem::LayoutTree(Transform& node, const glm::mat4& parentToScreen, const UiRect& parentRect) {
     SceneObject& object = node.gameObject();
     if (!object.activeInHierarchy()) return;
     if (auto* slider = object.GetComponent<Slider>()) slider->ApplyToRects();
@@ -93,21 +93,17 @@ void UISystem::LayoutTree(Transform& node, const glm::mat4& parentToScreen, cons
     for (auto& component : object.components()) {
         Component* c = component.get();
         if (!c->isActiveAndEnabled()) continue;
-        if (auto* graphic = dynamic_cast<Graphic*>(c); graphic && visible) _drawList.push_back({graphic, rect});
+        if (auto* graphic = dynamic_cast<Graphic*>(c)) _drawList.push_back({graphic, toScreen, own});
         if (auto* control = dynamic_cast<Selectable*>(c); control && rect) _controls.push_back({control, rect});
     }
-    for (Transform* child : node.children()) LayoutTree(*child, toScreen, own, visible);
+    for (Transform* child : node.children()) LayoutTree(*child, toScreen, own);
 }
 
 void UISystem::Render() {
     if (!_graphics.drawingEnabled()) return;
     Layout();
-    for (const Drawn& d : _drawList) {
-        const glm::mat4& m = d.rect ? d.rect->_localToScreen : glm::mat4(1.0f);
-        const UiRect r = d.rect ? d.rect->_rect : UiRect{};
-        const float pixelsPerUnit = glm::length(glm::vec2(m[0]));
-        d.graphic->Draw(_graphics, m, r, pixelsPerUnit);
-    }
+    for (const Drawn& d : _drawList)
+        d.graphic->Draw(_graphics, d.localToScreen, d.rect, glm::length(glm::vec2(d.localToScreen[0])));
     _graphics.Flush();
 }
 

@@ -37,14 +37,15 @@ public:
 private:
     struct Drawn {
         Graphic* graphic;
-        RectTransform* rect;
+        glm::mat4 localToScreen;  // of its own RectTransform, else of the nearest above it
+        UiRect rect;
     };
     struct Control {
         Selectable* control;
         RectTransform* rect;
     };
     void Render();
-    void LayoutTree(Transform& node, const glm::mat4& parentToScreen, const UiRect& parentRect, bool visible);
+    void LayoutTree(Transform& node, const glm::mat4& parentToScreen, const UiRect& parentRect);
     bool Press(glm::vec2 p);
     void Move(glm::vec2 p);
     void Release(glm::vec2 p);

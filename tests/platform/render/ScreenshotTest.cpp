@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/LineRenderer.h"
@@ -195,10 +196,16 @@ TEST_F(ScreenshotTest, ALabelShowsInsideItsRectAndEmptyTextDrawsNothing) {
     const size_t cached = graphics.cachedTextCount();
     Render();
     EXPECT_EQ(graphics.cachedTextCount(), cached);
-    // After a render target reset the text comes back.
-    graphics.InvalidateTextures();
+    // SDL tells of a render target reset: the cached textures go and the text comes back.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    engine.Service<InputSystem>();
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_TARGETS_RESET;
+    SDL_PushEvent(&reset);
     Render();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
     EXPECT_EQ(CountDiffering(graphics, min, max, BACKGROUND), inside);
+    EXPECT_EQ(graphics.cachedTextCount(), 1u) << "only the label's texture, made again";
 
     text.text = "";
     Render();
@@ -272,6 +279,29 @@ TEST_F(ScreenshotTest, SpritesAndLinesDraw) {
     line.SetPositionCount(1);
     Render();
     EXPECT_TRUE(Near(PixelAt({2.0f, 0, 0}), BACKGROUND)) << "one point draws nothing";
+}
+
+TEST_F(ScreenshotTest, UiDrawsOverTheWorldInHierarchyOrder) {
+    Disc({0, 0, -5}, Color(1, 0, 0), 100);  // nearest and highest order: still under the UI
+    Canvas& canvas = MakeCanvas();
+    RectTransform& first = UiElement(canvas.transform(), {440, 860}, {200, 200});
+    first.gameObject().AddComponent<Image>().color = Color(0, 1, 0);
+    RectTransform& second = UiElement(canvas.transform(), {440, 860}, {200, 200});
+    second.gameObject().AddComponent<Image>().color = Color(0, 0, 1);
+    // A graphic without a rectangle of its own fills its parent's.
+    auto& child = engine.CreateObject("Child", &second.transform());
+    auto& childImage = child.AddComponent<Image>();
+    childImage.color = Color(1, 1, 0);
+    childImage.SetAlpha(0.0f);
+    Render();
+    EXPECT_TRUE(Near(graphics.ReadPixel(270, 480), Color(0, 0, 1)));
+    first.transform().SetAsLastSibling();
+    Render();
+    EXPECT_TRUE(Near(graphics.ReadPixel(270, 480), Color(0, 1, 0)));
+    childImage.SetAlpha(1.0f);
+    first.transform().SetSiblingIndex(0);
+    Render();
+    EXPECT_TRUE(Near(graphics.ReadPixel(270, 480), Color(1, 1, 0)));
 }
 
 TEST_F(ScreenshotTest, ManyBubblesShareTheirMeshes) {
