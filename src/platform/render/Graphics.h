@@ -120,7 +120,7 @@ public:
     const Stats& stats() const { return _stats; }
 
 private:
-    static constexpr size_t MAX_CACHED_MESHES = 8192;
+    static constexpr size_t MAX_CACHED_MESHES = 4096;  // then start over: liquids in motion make many
     void RenderFrame();
 
     struct Impl;

@@ -61,17 +61,18 @@ void MeshRenderer::Render(Graphics& graphics, const Camera& camera) {
             break;
         }
         case MeshKind::Liquid: {
-            const int64_t fill = Quantize(LiquidFill(), 1.0f / 1024);
+            // Steps far below a pixel on any bubble; coarse enough that settling liquids share meshes.
+            const int64_t fill = Quantize(LiquidFill(), 1.0f / 256);
             const float wobbleX = material.GetFloat(s_WobbleX);
             const float degrees = std::clamp(wobbleX * DEGREES_PER_WOBBLE, -MAX_TILT_DEGREES, MAX_TILT_DEGREES);
-            const int64_t tilt = Quantize(degrees, 0.25f);
+            const int64_t tilt = Quantize(degrees, 0.5f);
             const int64_t depth = Quantize(std::clamp(material.GetFloat(s_WobbleZ), -20.0f, 20.0f), 0.25f);
             const int columns = Detail(scaled, 12, 48);
-            // The detail rides in the fill's field: fill needs 11 bits, columns 6.
+            // The detail rides in the fill's field: fill needs 9 bits, columns 6.
             const MeshData& data =
                 graphics.CachedMesh(Key(MeshKind::Liquid, fill | (int64_t(columns) << 12), tilt, depth), [=](MeshData& m) {
-                    const float slope = std::tan(float(tilt) * 0.25f * 3.14159265f / 180.0f);
-                    ProceduralShapes::Liquid(m, float(fill) / 1024, slope, float(depth) * 0.25f, columns);
+                    const float slope = std::tan(float(tilt) * 0.5f * 3.14159265f / 180.0f);
+                    ProceduralShapes::Liquid(m, float(fill) / 256, slope, float(depth) * 0.25f, columns);
                 });
             graphics.DrawMesh(data, scaled, material.color);
             break;
