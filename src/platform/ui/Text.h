@@ -14,7 +14,9 @@ enum class TextAnchor {
 
 /// A UI label in DejaVu Sans (Bold for titles), `fontSize` canvas units tall, placed in its
 /// rectangle by `alignment`; lines break at '\n' only. "" draws nothing. Rendered at the pixel
-/// size it covers on screen and cached, so steady text costs one textured quad per frame.
+/// size it covers on screen and cached, so steady text costs one textured quad per frame. While
+/// its size on screen keeps changing (a pulse, a pop-in), it is drawn from a few cached sizes on
+/// a ladder, scaled, instead of being rendered anew every frame.
 class Text : public Behaviour<Text, Graphic> {
 public:
     std::string text;
@@ -26,6 +28,10 @@ public:
     glm::vec2 shadowOffset{0.0f, -4.0f};
 
     void Draw(Graphics& graphics, const glm::mat4& localToScreen, const UiRect& rect, float pixelsPerUnit) override;
+
+private:
+    int _lastPixelSize = 0;
+    int _steadyFrames = 0;
 };
 
 }  // namespace engine

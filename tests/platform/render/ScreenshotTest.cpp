@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -36,7 +37,9 @@ protected:
         camera->orthographicSize = 16.0f;
         camera->backgroundColor = BACKGROUND;
     }
-    void Render() { engine.Frame(1.0f / 64); }
+    void Render(int frames = 1) {
+        for (int i = 0; i < frames; ++i) engine.Frame(1.0f / 64);
+    }
     Color PixelAt(glm::vec3 world) {
         const glm::vec3 s = camera->WorldToScreenPoint(world);
         return graphics.ReadPixel(int(s.x), int(s.y));
@@ -210,6 +213,29 @@ TEST_F(ScreenshotTest, ALabelShowsInsideItsRectAndEmptyTextDrawsNothing) {
     text.text = "";
     Render();
     EXPECT_EQ(CountDiffering(graphics, min, max, BACKGROUND), 0);
+}
+
+TEST_F(ScreenshotTest, PulsingTextDrawsFromAFewCachedSizes) {
+    Canvas& canvas = MakeCanvas();
+    RectTransform& rect = UiElement(canvas.transform(), {140, 900}, {800, 300});
+    auto& text = rect.gameObject().AddComponent<Text>();
+    text.text = "Tap to continue";
+    text.fontSize = 90;
+    for (int frame = 0; frame < 120; ++frame) {
+        const float pulse = 1.0f + 0.15f * std::sin(float(frame) * 0.3f);
+        rect.transform().SetLocalScale(glm::vec3(pulse));
+        Render();
+        EXPECT_GT(CountDiffering(graphics, {70, 450}, {470, 600}, BACKGROUND), 500) << "frame " << frame;
+    }
+    // 38 to 52 pixels: fifteen sizes rendered exactly, five on the 8% ladder.
+    EXPECT_LE(graphics.cachedTextCount(), 6u);
+
+    // Once it stands still it is rendered at its exact size.
+    rect.transform().SetLocalScale(glm::vec3(1.0f));
+    Render(10);
+    const size_t before = graphics.cachedTextCount();
+    Render(10);
+    EXPECT_EQ(graphics.cachedTextCount(), before);
 }
 
 struct FillCase {
