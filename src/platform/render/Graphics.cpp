@@ -44,6 +44,7 @@ struct Graphics::Impl {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     SDL_Texture* batchTexture = nullptr;
+    SDL_PixelFormat* rgba = nullptr;  // for reading pixels back
 
     std::unordered_map<std::string, CachedText> texts;
     std::unordered_map<uint64_t, SDL_Texture*> sprites;  // by sprite id
@@ -82,6 +83,7 @@ Graphics::Graphics(Engine& engine) : _impl(std::make_unique<Impl>()), _engine(en
 }
 
 Graphics::~Graphics() {
+    if (_impl->rgba) SDL_FreeFormat(_impl->rgba);
     _impl->DropTextures();
     _impl->DestroyOffscreen();
 }
@@ -155,10 +157,9 @@ Color Graphics::ReadPixel(int x, int y) {
         SDL_Rect rect{x, row, 1, 1};
         SDL_RenderReadPixels(_impl->renderer, &rect, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
     }
-    SDL_PixelFormat* format = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
+    if (!_impl->rgba) _impl->rgba = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
     Uint8 r, g, b, a;
-    SDL_GetRGBA(pixel, format, &r, &g, &b, &a);
-    SDL_FreeFormat(format);
+    SDL_GetRGBA(pixel, _impl->rgba, &r, &g, &b, &a);
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
 }
 
