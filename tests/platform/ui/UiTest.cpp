@@ -160,6 +160,21 @@ TEST_F(UiTest, ACopiedButtonKeepsItsListeners) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiTest, ACopiedSliderDrivesItsOwnFill) {
+    SceneObject& templ = engine.CreateTemplate("SliderTemplate");
+    Slider& original = Slider::Create(templ.transform(), {400, 40}, Color(0, 0, 0), Color(0, 1, 0), Color(1, 1, 1));
+    SceneObject& copy = engine.Instantiate(original.gameObject(), &canvas->transform());
+    auto* slider = copy.GetComponent<Slider>();
+    ASSERT_NE(slider, nullptr);
+    ASSERT_TRUE(slider->fillRect);
+    EXPECT_TRUE(slider->fillRect->transform().IsChildOf(copy.transform()));
+    EXPECT_TRUE(slider->handleRect->transform().IsChildOf(copy.transform()));
+    slider->SetValue(0.3f);
+    engine.Service<UISystem>().Layout();
+    EXPECT_FLOAT_EQ(slider->fillRect->anchorMax.x, 0.3f);
+    EXPECT_FLOAT_EQ(original.fillRect->anchorMax.x, 0.0f) << "the template's fill is untouched";
+}
+
 TEST_F(UiTest, AnInteractableSliderFollowsTheDrag) {
     Slider& slider = Slider::Create(canvas->transform(), {800, 60}, Color(0.1f, 0.1f, 0.1f), Color(0, 1, 0),
                                     Color(1, 1, 1));
