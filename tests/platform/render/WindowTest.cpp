@@ -2,6 +2,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
@@ -20,6 +21,10 @@ using namespace engine;
 // The window path (SDL's offscreen video driver under CTest): the same drawing lands in the
 // window's renderer, reads back and saves before presenting.
 TEST(WindowTest, DrawsIntoTheWindowAndReadsBack) {
+    // SDL's own window renderer and framebuffer: otherwise the offscreen driver brings in OpenGL
+    // through EGL, whose drivers keep allocations the leak checker reports.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     std::unique_ptr<Window> window;
     try {
         window = std::make_unique<Window>(Window::Options{"Bubbles test", 540, 960});
