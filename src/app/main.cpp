@@ -11,6 +11,8 @@
 #include "platform/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FramePacer.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/Window.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/KeyValueStore.h"
@@ -23,11 +25,14 @@ struct Options {
     std::optional<uint64_t> frames;
     std::optional<uint32_t> seed;
     std::optional<std::string> dataDir;
+    std::optional<std::string> screenshot;
 };
 
 constexpr int DEFAULT_FRAME_RATE = 60;
 
 int Run(const Options& options) {
+    // Declared before the engine so the window outlives the graphics service drawing into it.
+    std::unique_ptr<engine::Window> window;
     engine::Engine engine;
     if (options.seed) engine.random().Seed(*options.seed);
 
@@ -35,24 +40,40 @@ int Run(const Options& options) {
     if (options.dataDir) dataDir = *options.dataDir;
     engine.SetStore(std::make_unique<engine::KeyValueStore>(engine::DataFolder::Resolve(dataDir)));
 
-    std::unique_ptr<engine::Window> window;
-    if (!options.headless) window = std::make_unique<engine::Window>(engine::Window::Options{});
+    // Headless runs draw into an offscreen software frame of the default window size.
+    auto& graphics = engine.Service<engine::Graphics>();
+    engine.Service<engine::InputSystem>();
+    if (!options.headless) {
+        window = std::make_unique<engine::Window>(engine::Window::Options{});
+        graphics.UseWindow(*window);
+    }
 
     scenes::RegisterScenes(engine);
     engine.LoadSceneNow(0);
 
+    // A headless run with a known end draws only the frame it saves: software drawing costs far
+    // more than the game itself.
+    const bool drawOnlyLast = options.headless && options.frames;
     engine::FramePacer pacer;
+    bool shot = false;
     for (uint64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        if (drawOnlyLast) graphics.SetDrawingEnabled(options.screenshot && frame + 1 == *options.frames);
         float delta = 1.0f / DEFAULT_FRAME_RATE;
         if (window) {
-            if (window->PumpEvents()) break;
             const int fps = engine::Application::targetFrameRate();
             delta = pacer.WaitForNextFrame(fps > 0 ? fps : DEFAULT_FRAME_RATE);
         }
         engine.Frame(delta);
-        if (window) window->Present();
+        const bool last = engine::Application::quitRequested() || (options.frames && frame + 1 == *options.frames);
+        // Read back before presenting: a window's back buffer is undefined after the swap.
+        if (last && options.screenshot) {
+            graphics.SaveScreenshot(*options.screenshot);
+            shot = true;
+        }
+        graphics.Present();
         if (engine::Application::quitRequested()) break;
     }
+    if (options.screenshot && !shot) graphics.SaveScreenshot(*options.screenshot);
     return 0;
 }
 
@@ -67,6 +88,8 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Seed the shared random generator, for a run that replays exactly");
     app.add_option("--data-dir", options.dataDir,
                    "Keep progress and settings in DIR instead of the user's data folder");
+    app.add_option("--screenshot", options.screenshot, "Write the last frame drawn as a PNG to PATH")
+        ->type_name("PATH");
 
     try {
         app.parse(argc, argv);

@@ -64,7 +64,7 @@ public:
     const std::vector<Transform*>& children() const { return _children; }
     int siblingIndex() const;
     void SetSiblingIndex(int index);
-    void SetAsLastSibling() { SetSiblingIndex(childCount() - 1); }
+    void SetAsLastSibling() { SetSiblingIndex(_parent ? _parent->childCount() - 1 : 0); }
     /// Unparents every child, keeping their world poses.
     void DetachChildren();
     bool IsChildOf(const Transform& ancestor) const;

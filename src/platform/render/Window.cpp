@@ -9,10 +9,11 @@ namespace engine {
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    bool quit = false;
 };
 
 Window::Window(const Options& options) : _impl(std::make_unique<Impl>()) {
+    // Touches are mapped by the input service itself; SDL's synthetic mouse events would double them.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("could not start SDL video: ") + SDL_GetError() +
                                  " (run with --headless where there is no display)");
@@ -39,24 +40,13 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool Window::PumpEvents() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event))
-        if (event.type == SDL_QUIT) _impl->quit = true;
-    return _impl->quit;
-}
-
-void Window::Present() {
-    // Until the world renderers draw, the frame is the game's backdrop colour.
-    SDL_SetRenderDrawColor(_impl->renderer, 0x1b, 0x2a, 0x4a, 0xff);
-    SDL_RenderClear(_impl->renderer);
-    SDL_RenderPresent(_impl->renderer);
-}
-
 glm::ivec2 Window::size() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(_impl->window, &w, &h);
     return {w, h};
 }
+
+SDL_Renderer* Window::renderer() const { return _impl->renderer; }
+SDL_Window* Window::window() const { return _impl->window; }
 
 }  // namespace engine

@@ -4,10 +4,15 @@
 
 #include <glm/glm.hpp>
 
+struct SDL_Renderer;
+struct SDL_Window;
+
 namespace engine {
 
-/// The game's window and its SDL renderer. Without a display there is no window at all (the
-/// program runs headless instead); construction throws std::runtime_error with SDL's reason.
+/// The game's window and its SDL renderer (accelerated with vsync where the platform has one,
+/// software otherwise). Without a display there is no window at all (the program runs headless
+/// instead); construction throws std::runtime_error with SDL's reason. Its events are read by
+/// the input service; Graphics draws into its renderer (`Graphics::UseWindow`).
 class Window {
 public:
     struct Options {
@@ -20,11 +25,10 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// Handles the window's pending events; true once the player has asked to close it.
-    bool PumpEvents();
-    /// Shows the frame drawn since the last call.
-    void Present();
+    /// Size in window points (input coordinates); the renderer's output may have more pixels.
     glm::ivec2 size() const;
+    SDL_Renderer* renderer() const;
+    SDL_Window* window() const;
 
 private:
     struct Impl;

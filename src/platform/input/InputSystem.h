@@ -1,0 +1,104 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/events/Event.h"
+#include "platform/input/KeyCode.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class Engine;
+
+/// The pointer, touches and keys of one engine (`engine.Service<InputSystem>()`), read at the
+/// input stage of each frame. Everything arrives as queued events, applied in order at the next
+/// input stage: the window's SDL events and scripted ones from tests (Press / Move / Release at
+/// screen points) take the same path. Screen points are pixels with (0, 0) at the bottom left.
+///
+/// The pointer is button 0: the mouse's left button or the first finger down (later fingers are
+/// ignored until it lifts; SDL's touch-made mouse events are dropped). A press that begins on a UI
+/// control belongs to the UI: for that whole press the game's polling (Button / Down / Up) sees
+/// nothing. Every other new press is announced through `Input::OnGamePressBegan`.
+class InputSystem {
+public:
+    /// One piece of input as it is applied: a pointer press, move or release at a screen point,
+    /// or a key going down or up.
+    struct InputEvent {
+        enum class Kind { Press, Move, Release, KeyDown, KeyUp };
+        Kind kind;
+        glm::vec2 point{0.0f};
+        int32_t key = 0;
+        bool operator==(const InputEvent&) const = default;
+    };
+
+    explicit InputSystem(Engine& engine);
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+
+    // Queued events, applied at the next input stage.
+    void Press(glm::vec2 screenPoint);
+    void Move(glm::vec2 screenPoint);
+    void Release(glm::vec2 screenPoint);
+    void PressKey(KeyCode key);
+    void ReleaseKey(KeyCode key);
+    /// Any recorded event, for replays.
+    void Inject(const InputEvent& event) { _queue.push_back(event); }
+    /// Every event as it is applied at the input stage, whatever its source (a recorder listens).
+    Event<const InputEvent&> OnApplied;
+    /// Translates one SDL event into queued input (pointer, touch, keys). Window and render
+    /// events (quit, render target resets) are handled at once.
+    void Queue(const SDL_Event& event);
+
+    // This frame, as the game sees it.
+    bool GetButton() const { return _pressed && !_ownedByUi; }
+    bool GetButtonDown() const { return _gameDown; }
+    bool GetButtonUp() const { return _gameUp; }
+    glm::vec2 pointerPosition() const { return _position; }
+    /// A press is in progress, whoever owns it.
+    bool pointerHeld() const { return _pressed; }
+    bool pressOwnedByUi() const { return _pressed && _ownedByUi; }
+    bool GetKey(KeyCode key) const { return _keysHeld.count(static_cast<int32_t>(key)) != 0; }
+    bool GetKeyDown(KeyCode key) const { return _keysDown.count(static_cast<int32_t>(key)) != 0; }
+    bool GetKeyUp(KeyCode key) const { return _keysUp.count(static_cast<int32_t>(key)) != 0; }
+    /// A key or a game press is held.
+    bool anyKey() const { return !_keysHeld.empty() || GetButton(); }
+    bool anyKeyDown() const { return !_keysDown.empty() || _gameDown; }
+
+    /// Key names: one character ("~", "a", "1"; "~" is the back-quote key it shares) or an SDL
+    /// key name ("Space", "Escape", "Return"). Unknown names give KeyCode::None.
+    static KeyCode KeyFromName(std::string_view name);
+
+    /// How the UI takes part: asked on every new press whether a control under the point takes
+    /// it; told where a press it owns moves and ends.
+    struct UiHandler {
+        std::function<bool(glm::vec2)> press;
+        std::function<void(glm::vec2)> move;
+        std::function<void(glm::vec2)> release;
+    };
+    void SetUiHandler(UiHandler handler) { _ui = std::move(handler); }
+
+private:
+    using Kind = InputEvent::Kind;
+    void Poll();
+    void Apply(const InputEvent& event);
+    glm::vec2 FromWindow(uint32_t windowId, float x, float y) const;
+    glm::vec2 FromFinger(float x, float y) const;
+
+    Engine& _engine;
+    std::vector<InputEvent> _queue;
+    UiHandler _ui;
+    bool _pressed = false;
+    bool _ownedByUi = false;
+    bool _gameDown = false, _gameUp = false;
+    glm::vec2 _position{0.0f};
+    int64_t _finger = -1;  // the finger that is button 0, or -1
+    std::unordered_set<int32_t> _keysHeld, _keysDown, _keysUp;
+};
+
+}  // namespace engine

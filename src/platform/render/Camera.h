@@ -1,0 +1,41 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/render/Color.h"
+
+namespace engine {
+
+/// An orthographic camera looking along its +z (a smaller world z is nearer). Screen points are
+/// pixels with (0, 0) at the bottom left of the output; the z of a screen point is the distance
+/// in front of the camera. The camera's own scale is ignored.
+class Camera : public Behaviour<Camera> {
+public:
+    float orthographicSize = 5.0f;  ///< half the view height, in world units
+    Color backgroundColor = Color::FromHex(0x1b2a4a);
+    float depth = 0.0f;  ///< cameras draw in increasing depth; the first clears the frame
+
+    /// The enabled camera on an object named "Main Camera"; failing that, the first enabled camera.
+    /// Null when there is none.
+    static Camera* main();
+
+    int pixelWidth() const;
+    int pixelHeight() const;
+    float aspect() const;
+
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+    glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
+    /// World to screen pixels (x, y) with the distance in z, as one matrix.
+    glm::mat4 worldToScreenMatrix() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    glm::mat4 Pose() const;
+    float PixelsPerUnit() const;
+};
+
+}  // namespace engine

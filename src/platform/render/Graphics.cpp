@@ -1,0 +1,348 @@
+#include "platform/render/Graphics.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <tuple>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/Window.h"
+
+namespace engine {
+
+namespace {
+// Width of the anti-aliasing fade at shape edges. The software renderer snaps vertices to whole
+// pixels, so its fade must be wider or it vanishes on diagonal edges.
+constexpr float FEATHER_PX = 1.25f;
+constexpr float SOFTWARE_FEATHER_PX = 2.0f;
+constexpr uint64_t TEXT_UNUSED_FRAMES = 300;
+constexpr size_t TEXT_CACHE_SOFT_LIMIT = 256;
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+struct CachedText {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    uint64_t lastUsed = 0;
+};
+}  // namespace
+
+struct Graphics::Impl {
+    Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;  // the window's, or our own software renderer
+    SDL_Surface* surface = nullptr;    // the offscreen target
+    bool ownsRenderer = false;
+    float feather = SOFTWARE_FEATHER_PX;
+    glm::ivec2 offscreenSize{DEFAULT_WIDTH, DEFAULT_HEIGHT};
+
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    SDL_Texture* batchTexture = nullptr;
+    SDL_PixelFormat* rgba = nullptr;  // for reading pixels back
+
+    std::unordered_map<std::string, CachedText> texts;
+    std::unordered_map<uint64_t, SDL_Texture*> sprites;  // by sprite id
+
+    void DestroyOffscreen() {
+        if (ownsRenderer && renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        renderer = nullptr;
+        surface = nullptr;
+        ownsRenderer = false;
+    }
+    void EnsureTarget() {
+        if (renderer) return;
+        surface = SDL_CreateRGBSurfaceWithFormat(0, offscreenSize.x, offscreenSize.y, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!surface) throw std::runtime_error(std::string("could not make the offscreen frame: ") + SDL_GetError());
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        if (!renderer) {
+            SDL_FreeSurface(surface);
+            surface = nullptr;
+            throw std::runtime_error(std::string("could not make the offscreen renderer: ") + SDL_GetError());
+        }
+        ownsRenderer = true;
+        feather = SOFTWARE_FEATHER_PX;
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+    void DropTextures() {
+        for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
+        texts.clear();
+        for (auto& [id, texture] : sprites) SDL_DestroyTexture(texture);
+        sprites.clear();
+    }
+};
+
+Graphics::Graphics(Engine& engine) : _impl(std::make_unique<Impl>()), _engine(engine) {
+    _engine.AddHook(FrameStage::Render, [this] { RenderFrame(); });
+}
+
+Graphics::~Graphics() {
+    if (_impl->rgba) SDL_FreeFormat(_impl->rgba);
+    _impl->DropTextures();
+    _impl->DestroyOffscreen();
+}
+
+void Graphics::UseWindow(Window& window) {
+    _impl->DropTextures();  // textures belong to the renderer that made them
+    _impl->DestroyOffscreen();
+    _impl->window = &window;
+    _impl->renderer = window.renderer();
+    SDL_RendererInfo info;
+    const bool software = SDL_GetRendererInfo(_impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    _impl->feather = software ? SOFTWARE_FEATHER_PX : FEATHER_PX;
+    SDL_SetRenderDrawBlendMode(_impl->renderer, SDL_BLENDMODE_BLEND);
+}
+
+void Graphics::SetOffscreenSize(glm::ivec2 size) {
+    size = glm::max(size, glm::ivec2(1));
+    _impl->offscreenSize = size;
+    if (!_impl->window && _impl->renderer) {
+        _impl->DropTextures();
+        _impl->DestroyOffscreen();
+    }
+}
+
+glm::ivec2 Graphics::screenSize() const {
+    if (_impl->window) {
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(_impl->renderer, &w, &h);
+        return {w, h};
+    }
+    return _impl->offscreenSize;
+}
+
+bool Graphics::usesWindow() const { return _impl->window != nullptr; }
+
+void Graphics::Present() {
+    if (_impl->window) SDL_RenderPresent(_impl->renderer);
+}
+
+void Graphics::SaveScreenshot(const std::filesystem::path& path) {
+    _impl->EnsureTarget();
+    Flush();
+    SDL_Surface* shot = _impl->surface;
+    SDL_Surface* owned = nullptr;
+    if (!shot) {
+        const glm::ivec2 size = screenSize();
+        owned = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+        if (owned && SDL_RenderReadPixels(_impl->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, owned->pixels, owned->pitch) != 0) {
+            SDL_FreeSurface(owned);
+            owned = nullptr;
+        }
+        shot = owned;
+    }
+    const bool ok = shot && IMG_SavePNG(shot, path.string().c_str()) == 0;
+    const std::string error = SDL_GetError();
+    if (owned) SDL_FreeSurface(owned);
+    if (!ok) throw std::runtime_error("could not write the screenshot " + path.string() + ": " + error);
+}
+
+Color Graphics::ReadPixel(int x, int y) {
+    _impl->EnsureTarget();
+    Flush();
+    const glm::ivec2 size = screenSize();
+    if (x < 0 || y < 0 || x >= size.x || y >= size.y) return Color::Clear();
+    const int row = size.y - 1 - y;
+    Uint32 pixel = 0;
+    if (_impl->surface) {
+        const auto* bytes = static_cast<const uint8_t*>(_impl->surface->pixels) + row * _impl->surface->pitch + x * 4;
+        std::memcpy(&pixel, bytes, 4);
+    } else {
+        SDL_Rect rect{x, row, 1, 1};
+        SDL_RenderReadPixels(_impl->renderer, &rect, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    }
+    if (!_impl->rgba) _impl->rgba = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(pixel, _impl->rgba, &r, &g, &b, &a);
+    return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
+
+void Graphics::DrawMesh(const MeshData& mesh, const glm::mat4& m, const Color& tint, const TextureRef* texture) {
+    if (mesh.empty() || tint.a <= 0.0f) return;
+    _impl->EnsureTarget();
+    SDL_Texture* tex = texture ? static_cast<SDL_Texture*>(texture->texture) : nullptr;
+    if (tex != _impl->batchTexture) {
+        Flush();
+        _impl->batchTexture = tex;
+    }
+    const glm::mat2 linear(m[0][0], m[0][1], m[1][0], m[1][1]);
+    if (std::abs(glm::determinant(linear)) < 1e-12f) return;  // scaled to nothing
+    const glm::mat2 normals = glm::transpose(glm::inverse(linear));
+    const float height = float(screenSize().y);
+
+    const int base = static_cast<int>(_impl->vertices.size());
+    for (const MeshVertex& v : mesh.vertices) {
+        glm::vec2 p(m[0][0] * v.position.x + m[1][0] * v.position.y + m[3][0],
+                    m[0][1] * v.position.x + m[1][1] * v.position.y + m[3][1]);
+        if (v.feather.x != 0.0f || v.feather.y != 0.0f) {
+            const glm::vec2 n = normals * v.feather;
+            const float length = glm::length(n);
+            if (length > 1e-9f) p += n * (_impl->feather * glm::length(v.feather) / length);
+        }
+        SDL_Vertex out;
+        out.position = {p.x, height - p.y};
+        const float w = v.white;
+        out.color = {Byte(v.color.r * tint.r * (1 - w) + w), Byte(v.color.g * tint.g * (1 - w) + w),
+                     Byte(v.color.b * tint.b * (1 - w) + w), Byte(v.color.a * tint.a)};
+        out.tex_coord = {v.uv.x, v.uv.y};
+        _impl->vertices.push_back(out);
+    }
+    for (int index : mesh.indices) _impl->indices.push_back(base + index);
+    _stats.triangles += static_cast<int>(mesh.indices.size() / 3);
+}
+
+void Graphics::DrawQuad(const TextureRef& texture, const glm::mat4& localToScreen, glm::vec2 min, glm::vec2 max,
+                        glm::vec4 uv, const Color& tint) {
+    if (!texture) return;
+    MeshData quad;
+    quad.vertices.resize(4);
+    const glm::vec2 corners[4] = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}};
+    const glm::vec2 uvs[4] = {{uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}, {uv.x, uv.y}};
+    for (int i = 0; i < 4; ++i) {
+        quad.vertices[i].position = corners[i];
+        quad.vertices[i].uv = uvs[i];
+    }
+    quad.indices = {0, 1, 2, 0, 2, 3};
+    DrawMesh(quad, localToScreen, tint, &texture);
+}
+
+bool Graphics::OnScreen(const glm::mat4& m, glm::vec2 halfExtent) {
+    const glm::vec2 centre(m[3][0], m[3][1]);
+    const float radius = glm::length(glm::vec2(m[0]) * halfExtent.x) + glm::length(glm::vec2(m[1]) * halfExtent.y) +
+                         2.0f * _impl->feather;
+    const glm::vec2 size(screenSize());
+    const bool visible = centre.x + radius >= 0.0f && centre.y + radius >= 0.0f && centre.x - radius <= size.x &&
+                         centre.y - radius <= size.y;
+    if (!visible) ++_stats.culled;
+    return visible;
+}
+
+void Graphics::Flush() {
+    if (_impl->indices.empty() || !_impl->renderer) {
+        _impl->vertices.clear();
+        _impl->indices.clear();
+        return;
+    }
+    SDL_RenderGeometry(_impl->renderer, _impl->batchTexture, _impl->vertices.data(),
+                       static_cast<int>(_impl->vertices.size()), _impl->indices.data(),
+                       static_cast<int>(_impl->indices.size()));
+    ++_stats.drawCalls;
+    _impl->vertices.clear();
+    _impl->indices.clear();
+}
+
+TextureRef Graphics::TextTexture(const std::string& text, int pixelSize, FontStyle style, TextLineAlign align) {
+    if (text.empty() || pixelSize <= 0) return {};
+    _impl->EnsureTarget();
+    std::string key = std::to_string(pixelSize) + (style == FontStyle::Bold ? "B" : "N") +
+                      std::to_string(static_cast<int>(align)) + '\x1f' + text;
+    auto it = _impl->texts.find(key);
+    if (it == _impl->texts.end()) {
+        if (_impl->texts.size() > TEXT_CACHE_SOFT_LIMIT)
+            std::erase_if(_impl->texts, [this](auto& entry) {
+                if (entry.second.lastUsed + TEXT_UNUSED_FRAMES >= _frame) return false;
+                SDL_DestroyTexture(entry.second.texture);
+                return true;
+            });
+        CachedText made;
+        if (SDL_Surface* surface = _fonts.Render(text, pixelSize, style, align)) {
+            made.texture = SDL_CreateTextureFromSurface(_impl->renderer, surface);
+            made.width = surface->w;
+            made.height = surface->h;
+            SDL_FreeSurface(surface);
+            if (made.texture) SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+        }
+        it = _impl->texts.emplace(std::move(key), made).first;
+    }
+    it->second.lastUsed = _frame;
+    return {it->second.texture, it->second.width, it->second.height};
+}
+
+size_t Graphics::cachedTextCount() const { return _impl->texts.size(); }
+
+TextureRef Graphics::SpriteTexture(const Sprite& sprite) {
+    SDL_Surface* surface = sprite.surface();
+    if (!surface) return {};
+    _impl->EnsureTarget();
+    auto it = _impl->sprites.find(sprite.id());
+    if (it == _impl->sprites.end()) {
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(_impl->renderer, surface);
+        if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        it = _impl->sprites.emplace(sprite.id(), texture).first;
+    }
+    return {it->second, surface->w, surface->h};
+}
+
+void Graphics::InvalidateTextures() { _impl->DropTextures(); }
+
+void Graphics::Register(Renderer& renderer) {
+    if (renderer._registryIndex != SIZE_MAX) return;
+    renderer._registryIndex = _renderers.size();
+    _renderers.push_back(&renderer);
+}
+
+void Graphics::Unregister(Renderer& renderer) {
+    const size_t i = renderer._registryIndex;
+    if (i == SIZE_MAX || i >= _renderers.size() || _renderers[i] != &renderer) return;
+    _renderers[i] = _renderers.back();
+    _renderers[i]->_registryIndex = i;
+    _renderers.pop_back();
+    renderer._registryIndex = SIZE_MAX;
+}
+
+void Graphics::Register(Camera& camera) {
+    if (std::find(_cameras.begin(), _cameras.end(), &camera) == _cameras.end()) _cameras.push_back(&camera);
+}
+
+void Graphics::Unregister(Camera& camera) { std::erase(_cameras, &camera); }
+
+Camera* Graphics::mainCamera() const {
+    for (Camera* camera : _cameras)
+        if (camera->gameObject().name == "Main Camera") return camera;
+    return _cameras.empty() ? nullptr : _cameras.front();
+}
+
+std::vector<Camera*> Graphics::SortedCameras() const {
+    std::vector<Camera*> sorted = _cameras;
+    std::stable_sort(sorted.begin(), sorted.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return sorted;
+}
+
+void Graphics::RenderFrame() {
+    ++_frame;
+    if (!_drawing) return;
+    _stats = {};
+    _impl->EnsureTarget();
+    const std::vector<Camera*> cameras = SortedCameras();
+    const Color clear = cameras.empty() ? backdrop : cameras.front()->backgroundColor;
+    SDL_SetRenderDrawColor(_impl->renderer, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
+    SDL_RenderClear(_impl->renderer);
+    if (cameras.empty()) return;
+
+    struct Entry {
+        int layer, order;
+        float z;
+        uint64_t serial;
+        Renderer* renderer;
+    };
+    std::vector<Entry> order;
+    order.reserve(_renderers.size());
+    for (Renderer* r : _renderers)
+        order.push_back({r->sortingLayer, r->sortingOrder, r->transform().renderMatrix()[3][2], r->_serial, r});
+    std::sort(order.begin(), order.end(), [](const Entry& a, const Entry& b) {
+        // Farther (larger z, the camera looks along +z) first.
+        return std::tie(a.layer, a.order, b.z, a.serial) < std::tie(b.layer, b.order, a.z, b.serial);
+    });
+    _stats.renderers = static_cast<int>(order.size());
+    for (Camera* camera : cameras)
+        for (const Entry& e : order) e.renderer->Render(*this, *camera);
+    Flush();
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/Color.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/render/MeshData.h"
+
+namespace engine {
+
+class Engine;
+class Camera;
+class Renderer;
+class Sprite;
+class Window;
+
+/// A texture owned by Graphics, valid until the end of the frame it was handed out in.
+struct TextureRef {
+    void* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    explicit operator bool() const { return texture != nullptr; }
+};
+
+/// The drawing service of an engine (`engine.Service<Graphics>()`). It draws every frame at the
+/// render stage through SDL_Renderer's triangle API: each camera in depth order draws the enabled
+/// world renderers, sorted; the UI adds its canvases after. By default it draws into an offscreen
+/// software surface of 540 x 960 pixels (headless runs, tests); `UseWindow` switches to a window.
+///
+/// Drawing calls (DrawMesh, DrawQuad) take screen pixels with (0, 0) at the bottom left and are
+/// valid only during the render stage. Consecutive untextured draws go to SDL in one batch.
+class Graphics {
+public:
+    explicit Graphics(Engine& engine);
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    static constexpr int DEFAULT_WIDTH = 540;
+    static constexpr int DEFAULT_HEIGHT = 960;
+    /// Drawn where no camera clears the frame.
+    Color backdrop = Color::FromHex(0x1b2a4a);
+
+    // Output
+    /// Draws into the window's renderer from now on; the window must outlive this service's use.
+    void UseWindow(Window& window);
+    /// Resizes the offscreen surface (when no window is used); the next frame draws at that size.
+    void SetOffscreenSize(glm::ivec2 size);
+    /// The output in pixels; follows window resizes.
+    glm::ivec2 screenSize() const;
+    bool usesWindow() const;
+    /// While off, frames are not drawn (the last drawn frame stays readable). Headless runs that
+    /// never look at their frames turn it off: software drawing costs far more than the game.
+    void SetDrawingEnabled(bool enabled) { _drawing = enabled; }
+    bool drawingEnabled() const { return _drawing; }
+    /// Shows the frame just drawn (window only).
+    void Present();
+    /// Writes the frame drawn last as a PNG. Throws std::runtime_error naming the file on failure.
+    void SaveScreenshot(const std::filesystem::path& path);
+    /// A pixel of the frame drawn last, (0, 0) at the bottom left.
+    Color ReadPixel(int x, int y);
+
+    // Drawing, during the render stage
+    void DrawMesh(const MeshData& mesh, const glm::mat4& localToScreen, const Color& tint,
+                  const TextureRef* texture = nullptr);
+    /// A textured rectangle from `min` to `max` in local space, with texture coordinates
+    /// uv = (u0, v0, u1, v1) where v0 is the top row.
+    void DrawQuad(const TextureRef& texture, const glm::mat4& localToScreen, glm::vec2 min, glm::vec2 max,
+                  glm::vec4 uv, const Color& tint);
+    /// Sends the batched triangles to SDL.
+    void Flush();
+    /// Whether a local box of half extent `halfExtent` around the origin can touch the screen
+    /// (a bounding-circle test, so renderers skip what is far off screen).
+    bool OnScreen(const glm::mat4& localToScreen, glm::vec2 halfExtent);
+
+    /// A procedural mesh built once per key (kind and parameters) and reused every frame.
+    template <class Build>
+    const MeshData& CachedMesh(uint64_t key, Build&& build) {
+        auto it = _meshes.find(key);
+        if (it != _meshes.end()) return it->second;
+        if (_meshes.size() > MAX_CACHED_MESHES) _meshes.clear();
+        MeshData& mesh = _meshes[key];
+        build(mesh);
+        return mesh;
+    }
+    size_t cachedMeshCount() const { return _meshes.size(); }
+
+    /// White text on transparency (tint it when drawing); empty for "".
+    TextureRef TextTexture(const std::string& text, int pixelSize, FontStyle style, TextLineAlign align);
+    size_t cachedTextCount() const;
+    /// The texture of an image sprite; empty for procedural ones.
+    TextureRef SpriteTexture(const Sprite& sprite);
+    FontLibrary& fonts() { return _fonts; }
+    /// Drops every texture; they are rebuilt on next use (after SDL reset the render targets).
+    void InvalidateTextures();
+
+    // Registries kept by the components themselves (enable/disable)
+    void Register(Renderer& renderer);
+    void Unregister(Renderer& renderer);
+    void Register(Camera& camera);
+    void Unregister(Camera& camera);
+    uint64_t NextSerial() { return ++_serial; }
+    Camera* mainCamera() const;
+    /// Enabled cameras in drawing order (depth, then creation).
+    std::vector<Camera*> SortedCameras() const;
+
+    struct Stats {
+        int drawCalls = 0;
+        int triangles = 0;
+        int renderers = 0;
+        int culled = 0;  ///< renderers skipped as off screen
+    };
+    /// Figures of the frame drawn last (complete once the frame's render stage is over).
+    const Stats& stats() const { return _stats; }
+
+private:
+    static constexpr size_t MAX_CACHED_MESHES = 4096;  // then start over: liquids in motion make many
+    void RenderFrame();
+
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+    Engine& _engine;
+    FontLibrary _fonts;
+    std::unordered_map<uint64_t, MeshData> _meshes;
+    std::vector<Renderer*> _renderers;  // enabled renderers; each removes itself when disabled
+    std::vector<Camera*> _cameras;      // enabled cameras, in the order they were enabled
+    uint64_t _serial = 0;
+    uint64_t _frame = 0;
+    bool _drawing = true;
+    Stats _stats;
+};
+
+}  // namespace engine

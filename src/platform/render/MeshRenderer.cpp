@@ -1,0 +1,101 @@
+#include "platform/render/MeshRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/ProceduralShapes.h"
+
+namespace engine {
+
+namespace {
+constexpr float DEGREES_PER_WOBBLE = 3.0f;
+constexpr float MAX_TILT_DEGREES = 40.0f;
+constexpr float DEFAULT_FILL = 0.8f;
+
+uint64_t Key(MeshKind kind, int64_t a = 0, int64_t b = 0, int64_t c = 0) {
+    auto field = [](int64_t v) { return static_cast<uint64_t>(v + (1 << 19)) & 0xfffff; };
+    return (uint64_t(kind) << 60) | (field(a) << 40) | (field(b) << 20) | field(c);
+}
+int64_t Quantize(float v, float step) { return static_cast<int64_t>(std::lround(v / step)); }
+
+// Level of detail from the radius on screen: a few steps, so the cache stays small.
+int Detail(const glm::mat4& scaled, int least, int most) {
+    const float radius = 0.5f * std::max(glm::length(glm::vec2(scaled[0])), glm::length(glm::vec2(scaled[1])));
+    const int steps[] = {least, (least + most) / 2, most};
+    return radius < 24.0f ? steps[0] : radius < 60.0f ? steps[1] : steps[2];
+}
+}  // namespace
+
+float MeshRenderer::LiquidFill() const {
+    if (material.HasVector(s_FillAmount)) return std::clamp(-material.GetVector(s_FillAmount).y, 0.0f, 1.0f);
+    if (material.HasFloat(s_FillAmount)) return std::clamp(material.GetFloat(s_FillAmount), 0.0f, 1.0f);
+    return DEFAULT_FILL;
+}
+
+void MeshRenderer::Render(Graphics& graphics, const Camera& camera) {
+    const glm::mat4 world = camera.worldToScreenMatrix() * transform().renderMatrix();
+    const glm::mat4 scaled = glm::scale(world, glm::vec3(mesh.size, 1.0f));
+    // The liquid's surface band may rise a little above its box when tilted; 0.6 covers it.
+    if (!graphics.OnScreen(scaled, {0.6f, 0.6f})) return;
+    switch (mesh.kind) {
+        case MeshKind::Circle: {
+            const int segments = Detail(scaled, 20, 64);
+            const MeshData& data = graphics.CachedMesh(Key(MeshKind::Circle, segments), [=](MeshData& m) {
+                ProceduralShapes::Circle(m, segments);
+            });
+            graphics.DrawMesh(data, scaled, material.color);
+            break;
+        }
+        case MeshKind::Bubble: {
+            const int64_t gloss = Quantize(std::clamp(material.gloss, 0.0f, 1.0f), 1.0f / 64);
+            const int segments = Detail(scaled, 16, 64);
+            const MeshData& data = graphics.CachedMesh(Key(MeshKind::Bubble, gloss, segments), [=](MeshData& m) {
+                ProceduralShapes::Bubble(m, float(gloss) / 64, segments);
+            });
+            graphics.DrawMesh(data, scaled, material.color);
+            break;
+        }
+        case MeshKind::Liquid: {
+            // Steps far below a pixel on any bubble; coarse enough that settling liquids share meshes.
+            const int64_t fill = Quantize(LiquidFill(), 1.0f / 256);
+            const float wobbleX = material.GetFloat(s_WobbleX);
+            const float degrees = std::clamp(wobbleX * DEGREES_PER_WOBBLE, -MAX_TILT_DEGREES, MAX_TILT_DEGREES);
+            const int64_t tilt = Quantize(degrees, 0.5f);
+            const int64_t depth = Quantize(std::clamp(material.GetFloat(s_WobbleZ), -20.0f, 20.0f), 0.25f);
+            const int columns = Detail(scaled, 12, 48);
+            // The detail rides in the fill's field: fill needs 9 bits, columns 6.
+            const MeshData& data =
+                graphics.CachedMesh(Key(MeshKind::Liquid, fill | (int64_t(columns) << 12), tilt, depth), [=](MeshData& m) {
+                    const float slope = std::tan(float(tilt) * 0.5f * 3.14159265f / 180.0f);
+                    ProceduralShapes::Liquid(m, float(fill) / 256, slope, float(depth) * 0.25f, columns);
+                });
+            graphics.DrawMesh(data, scaled, material.color);
+            break;
+        }
+        case MeshKind::Star: {
+            const int points = std::clamp(mesh.points, 3, 64);
+            const int64_t inner = Quantize(std::clamp(mesh.innerRatio, 0.1f, 1.0f), 1.0f / 1000);
+            const MeshData& data = graphics.CachedMesh(Key(MeshKind::Star, points, inner), [=](MeshData& m) {
+                ProceduralShapes::Star(m, points, float(inner) / 1000, Color(1, 1, 1), Color(0.8f, 0.8f, 0.8f));
+            });
+            graphics.DrawMesh(data, scaled, material.color);
+            break;
+        }
+        case MeshKind::RoundedRect: {
+            const int64_t w = Quantize(mesh.size.x, 1.0f / 64), h = Quantize(mesh.size.y, 1.0f / 64);
+            const int64_t r = Quantize(std::max(0.0f, mesh.cornerRadius), 1.0f / 64);
+            const MeshData& data = graphics.CachedMesh(Key(MeshKind::RoundedRect, w, h, r), [=](MeshData& m) {
+                ProceduralShapes::RoundedRect(m, {float(w) / 64, float(h) / 64}, float(r) / 64);
+            });
+            graphics.DrawMesh(data, world, material.color);
+            break;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
+
+namespace engine {
+
+/// Draws a procedural mesh with its own material instance (copied with the object, never
+/// shared). The liquid kind reads its material each frame: "_FillAmount" as a vector (fill =
+/// -y, as the liquid behaviour writes it) or as a float 0..1 (0.8 when neither is set), and the
+/// surface tilt from "_WobbleX" (about 3 degrees per unit, at most 40) and "_WobbleZ". Draw a
+/// bubble's liquid below its glass (a lower sortingOrder): the glass is see-through.
+class MeshRenderer : public Behaviour<MeshRenderer, Renderer> {
+public:
+    static inline const int s_FillAmount = Material::PropertyToID("_FillAmount");
+    static inline const int s_WobbleX = Material::PropertyToID("_WobbleX");
+    static inline const int s_WobbleZ = Material::PropertyToID("_WobbleZ");
+
+    Mesh mesh;
+    Material material;
+
+    /// The liquid's fill level in use, 0..1.
+    float LiquidFill() const;
+
+    float GetAlpha() const override { return material.color.a; }
+    void SetAlpha(float alpha) override { material.color.a = alpha; }
+    void Render(Graphics& graphics, const Camera& camera) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/core/Component.h"
+#include "platform/render/Tintable.h"
+
+namespace engine {
+
+class Camera;
+class Graphics;
+
+/// Base of the world renderers. While enabled on an active object a renderer is drawn every
+/// frame at the render stage, ordered by (sortingLayer, sortingOrder, farther z first, creation
+/// order). Renderers draw at `transform().renderMatrix()`, so interpolated bodies move smoothly.
+class Renderer : public Component, public Tintable {
+public:
+    Renderer() = default;
+    Renderer(const Renderer& other)
+        : Component(other), Tintable(other), sortingLayer(other.sortingLayer), sortingOrder(other.sortingOrder) {}
+
+    int sortingLayer = 0;  ///< coarse order; higher layers draw on top
+    int sortingOrder = 0;  ///< order within a layer; higher draws on top
+
+    /// Draws with `camera`; called by Graphics during the render stage only.
+    virtual void Render(Graphics& graphics, const Camera& camera) = 0;
+
+    /// Creation order among renderers (the last sort key).
+    uint64_t creationSerial() const { return _serial; }
+
+    void Awake() final;
+    void OnEnable() final;
+    void OnDisable() final;
+
+private:
+    friend class Graphics;
+    uint64_t _serial = 0;
+    size_t _registryIndex = SIZE_MAX;
+};
+
+}  // namespace engine

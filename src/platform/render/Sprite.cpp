@@ -1,0 +1,100 @@
+#include "platform/render/Sprite.h"
+
+#include <atomic>
+#include <stdexcept>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/ProceduralShapes.h"
+
+namespace engine {
+
+namespace {
+uint64_t NextSpriteId() {
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
+}  // namespace
+
+Sprite::Sprite(Shape shape, glm::vec2 size, std::string name)
+    : _shape(shape), _size(size), _name(std::move(name)), _id(NextSpriteId()) {}
+
+Sprite::~Sprite() {
+    if (_surface) SDL_FreeSurface(_surface);
+}
+
+std::shared_ptr<Sprite> Sprite::Circle() {
+    std::shared_ptr<Sprite> s(new Sprite(Shape::Circle, {1, 1}, "Circle"));
+    ProceduralShapes::Circle(s->_mesh, 64);
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::Square() {
+    std::shared_ptr<Sprite> s(new Sprite(Shape::Square, {1, 1}, "Square"));
+    MeshBuilder(s->_mesh).RoundedRect({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.0f, MeshBuilder::Flat(Color::White()), false);
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::Splatter(uint32_t seed) {
+    std::shared_ptr<Sprite> s(new Sprite(Shape::Splatter, {1, 1}, "Splatter" + std::to_string(seed)));
+    ProceduralShapes::Splatter(s->_mesh, seed);
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::Hand() {
+    std::shared_ptr<Sprite> s(new Sprite(Shape::Hand, {1, 1}, "Hand"));
+    ProceduralShapes::Hand(s->_mesh);
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::Star() {
+    std::shared_ptr<Sprite> s(new Sprite(Shape::Star, {1, 1}, "Star"));
+    ProceduralShapes::Star(s->_mesh, 5, 0.5f, Color::FromHex(0xffd84a), Color::FromHex(0xf0a020));
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::Badge() {
+    std::shared_ptr<Sprite> s(new Sprite(Shape::Badge, {1, 1}, "Badge"));
+    ProceduralShapes::Badge(s->_mesh);
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::Ribbon() {
+    std::shared_ptr<Sprite> s(new Sprite(Shape::Ribbon, {1, 1}, "Ribbon"));
+    ProceduralShapes::Ribbon(s->_mesh);
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::Gradient(glm::vec2 size, const Color& top, const Color& bottom, uint32_t seed,
+                                         int softShapes) {
+    std::shared_ptr<Sprite> s(new Sprite(Shape::Gradient, size, "Gradient"));
+    ProceduralShapes::Gradient(s->_mesh, size, top, bottom, seed, softShapes);
+    // The mesh is in world units already; renderers scale sprite meshes by 1 / size.
+    for (auto& v : s->_mesh.vertices) v.position /= size;
+    return s;
+}
+
+std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& path, float pixelsPerUnit) {
+    SDL_Surface* loaded = IMG_Load(path.string().c_str());
+    if (!loaded) throw std::runtime_error("could not read the image " + path.string() + ": " + IMG_GetError());
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) throw std::runtime_error("could not convert the image " + path.string() + ": " + SDL_GetError());
+    if (pixelsPerUnit <= 0.0f) pixelsPerUnit = 100.0f;
+    const glm::vec2 size(rgba->w / pixelsPerUnit, rgba->h / pixelsPerUnit);
+    std::shared_ptr<Sprite> s(new Sprite(Shape::Image, size, path.filename().string()));
+    s->_surface = rgba;
+    s->_mesh.vertices.resize(4);
+    const glm::vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+    const glm::vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    for (int i = 0; i < 4; ++i) {
+        s->_mesh.vertices[i].position = corners[i];
+        s->_mesh.vertices[i].uv = uvs[i];
+    }
+    s->_mesh.indices = {0, 1, 2, 0, 2, 3};
+    return s;
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+#include <string>
+
+#include "platform/render/FontLibrary.h"
+#include "platform/ui/Graphic.h"
+
+namespace engine {
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+/// A UI label in DejaVu Sans (Bold for titles), `fontSize` canvas units tall, placed in its
+/// rectangle by `alignment`; lines break at '\n' only. "" draws nothing. Rendered at the pixel
+/// size it covers on screen and cached, so steady text costs one textured quad per frame. While
+/// its size on screen keeps changing (a pulse, a pop-in), it is drawn from a few cached sizes on
+/// a ladder, scaled, instead of being rendered anew every frame.
+class Text : public Behaviour<Text, Graphic> {
+public:
+    std::string text;
+    float fontSize = 48.0f;
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    /// A soft drop shadow, drawn when its alpha is above 0; offset in canvas units.
+    Color shadowColor = Color::Clear();
+    glm::vec2 shadowOffset{0.0f, -4.0f};
+
+    void Draw(Graphics& graphics, const glm::mat4& localToScreen, const UiRect& rect, float pixelsPerUnit) override;
+
+private:
+    int _lastPixelSize = 0;
+    int _steadyFrames = 0;
+};
+
+}  // namespace engine
