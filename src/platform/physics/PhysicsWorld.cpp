@@ -9,10 +9,12 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "platform/render/Camera.h"
 
 namespace engine {
 
@@ -206,6 +208,12 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : _impl(std::make_unique<Impl>()), _engine(engine) {
     _hook = engine.AddHook(FrameStage::Physics, [this] { FrameStep(); });
+    // New game presses (those the UI did not take) land on the collider under them, as the main
+    // camera sees it.
+    _presses = Input::OnGamePressBegan.Subscribe([this](glm::vec2 screen) {
+        if (!Engine::HasCurrent() || &Engine::Current() != &_engine) return;
+        if (const Camera* camera = Camera::main()) PressAt(glm::vec2(camera->ScreenToWorldPoint({screen, 0.0f})));
+    });
 }
 
 PhysicsWorld::~PhysicsWorld() { _engine.RemoveHook(_hook); }

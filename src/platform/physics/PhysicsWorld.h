@@ -6,6 +6,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/events/Connection.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/RaycastHit2D.h"
 
@@ -88,6 +89,7 @@ private:
     std::unique_ptr<Impl> _impl;
     Engine& _engine;
     int _hook = 0;
+    Connection _presses;
     double _accumulator = 0.0;
     int _stepsLastFrame = 0;
 };
