@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FramePacer.h"
 #include "platform/input/InputSystem.h"
+#include "platform/pipkit/PrivacyManager.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Window.h"
 #include "platform/storage/DataFolder.h"
@@ -26,6 +27,7 @@ struct Options {
     std::optional<uint32_t> seed;
     std::optional<std::string> dataDir;
     std::optional<std::string> screenshot;
+    std::optional<std::string> consent;
 };
 
 constexpr int DEFAULT_FRAME_RATE = 60;
@@ -39,6 +41,8 @@ int Run(const Options& options) {
     std::optional<std::filesystem::path> dataDir;
     if (options.dataDir) dataDir = *options.dataDir;
     engine.SetStore(std::make_unique<engine::KeyValueStore>(engine::DataFolder::Resolve(dataDir)));
+    engine::PrivacyManager::Initialize(engine);
+    if (options.consent) engine::PrivacyManager::AnswerUpFront(*options.consent == "accept");
 
     // Headless runs draw into an offscreen software frame of the default window size.
     auto& graphics = engine.Service<engine::Graphics>();
@@ -90,6 +94,8 @@ int main(int argc, char** argv) {
                    "Keep progress and settings in DIR instead of the user's data folder");
     app.add_option("--screenshot", options.screenshot, "Write the last frame drawn as a PNG to PATH")
         ->type_name("PATH");
+    app.add_option("--consent", options.consent, "Answer the privacy prompt up front (kiosks, CI)")
+        ->check(CLI::IsMember({"accept", "decline"}));
 
     try {
         app.parse(argc, argv);
