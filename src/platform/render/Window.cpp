@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "platform/Log.h"
+
 namespace engine {
 
 struct Window::Impl {
@@ -22,7 +24,8 @@ Window::Window(const Options& options) : _impl(std::make_unique<Impl>()) {
     if (!_impl->window) {
         std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw std::runtime_error("could not open the game window: " + error);
+        throw std::runtime_error("could not open the game window: " + error +
+                                 " (is there a display? --headless runs without one)");
     }
     _impl->renderer = SDL_CreateRenderer(_impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!_impl->renderer) _impl->renderer = SDL_CreateRenderer(_impl->window, -1, SDL_RENDERER_SOFTWARE);
@@ -32,6 +35,10 @@ Window::Window(const Options& options) : _impl(std::make_unique<Impl>()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("could not create a renderer for the game window: " + error);
     }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(_impl->renderer, &info) == 0)
+        Log::Info(std::string("drawing with SDL's ") + info.name + " renderer" +
+                  ((info.flags & SDL_RENDERER_ACCELERATED) ? "" : " (software: slower, but complete)"));
 }
 
 Window::~Window() {
