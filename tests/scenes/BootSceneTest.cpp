@@ -1,8 +1,5 @@
 // The boot scene as a player first meets it: the consent prompt, answered by a tap.
-#include <unistd.h>
-
 #include <filesystem>
-#include <random>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +8,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/storage/KeyValueStore.h"
 #include "scenes/Scenes.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -19,11 +17,7 @@ namespace fs = std::filesystem;
 
 class BootSceneTest : public ::testing::Test {
 protected:
-    BootSceneTest() {
-        std::random_device random;
-        folder = fs::temp_directory_path() / ("bubbles-boot-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-        fs::create_directories(folder);
-    }
+    BootSceneTest() : folder(testing_support::MakeUniqueFolder("boot-scene")) {}
     ~BootSceneTest() override { fs::remove_all(folder); }
 
     /// A session as main() starts one: store, facade, scenes, boot.

@@ -8,18 +8,14 @@
 #include "platform/render/Tintable.h"
 #include "platform/tween/Tween.h"
 #include "support/EngineFixture.h"
+#include "support/FakeSprite.h"
 
 using namespace engine;
 using testing_support::EngineFixture;
 
 namespace {
 
-class FakeSprite : public Behaviour<FakeSprite>, public Tintable {
-public:
-    float alpha = 1.0f;
-    float GetAlpha() const override { return alpha; }
-    void SetAlpha(float a) override { alpha = a; }
-};
+using testing_support::FakeSprite;
 
 /// Idle (no clip) --Boop--> Boop (0.5 s: scale 1 -> 1.5 -> 1.2), then back to Idle;
 /// any --Disconnect--> Disconnect (1 s: the child "Container" falls 2 units, fading out);

@@ -1,14 +1,11 @@
 // Audio: clips from real files, pitch by resampling, sources tied to their objects, and channel
 // stealing that never cuts loops, on the real SDL_mixer (dummy driver) and on the recorder.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <random>
 #include <stdexcept>
 
 #include "platform/audio/AudioClip.h"
@@ -18,6 +15,7 @@
 #include "platform/audio/RecordingBackend.h"
 #include "platform/audio/SilentBackend.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 using testing_support::EngineFixture;
@@ -25,14 +23,6 @@ using testing_support::EngineFixture;
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path MakeUniqueFolder() {
-    std::random_device random;
-    const fs::path folder = fs::temp_directory_path() /
-                            ("bubbles-audio-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-    fs::create_directories(folder);
-    return folder;
-}
 
 template <class T>
 void Put(std::string& out, T value) {
@@ -71,7 +61,7 @@ std::shared_ptr<AudioClip> Tone(const std::string& name, float seconds) {
 class AudioClipTest : public ::testing::Test {
 protected:
     void TearDown() override { fs::remove_all(folder); }
-    fs::path folder = MakeUniqueFolder();
+    fs::path folder = testing_support::MakeUniqueFolder("audio-test");
 };
 
 TEST_F(AudioClipTest, WavIsConvertedToTheMixersFormatAndNamedAfterItsFile) {

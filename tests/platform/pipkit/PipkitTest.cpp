@@ -2,11 +2,9 @@
 // line per call, a bounded file that never loses a line, and writes that never throw.
 #include "platform/pipkit/Pipkit.h"
 
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -18,20 +16,13 @@
 #include "platform/pipkit/PrivacyManager.h"
 #include "platform/storage/KeyValueStore.h"
 #include "support/EngineFixture.h"
+#include "support/TempFolder.h"
 
 using namespace engine;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path MakeUniqueFolder() {
-    std::random_device random;
-    const fs::path folder = fs::temp_directory_path() /
-                            ("bubbles-pipkit-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-    fs::create_directories(folder);
-    return folder;
-}
 
 std::vector<nlohmann::json> ReadLines(const fs::path& path) {
     std::vector<nlohmann::json> lines;
@@ -65,7 +56,7 @@ protected:
     }
     fs::path analytics() const { return folder / "analytics.jsonl"; }
 
-    fs::path folder = MakeUniqueFolder();
+    fs::path folder = testing_support::MakeUniqueFolder("pipkit-test");
     std::vector<std::string> logged;
     Log::Sink previousSink;
 };

@@ -11,7 +11,6 @@
 #include <limits>
 #include <optional>
 #include <ostream>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,21 +19,13 @@
 
 #include "platform/Log.h"
 #include "platform/storage/DataFolder.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_view_literals;
-
-fs::path MakeUniqueFolder() {
-    std::random_device random;
-    const fs::path folder =
-        fs::temp_directory_path() /
-        ("bubbles-storage-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
-    fs::create_directories(folder);
-    return folder;
-}
 
 void WriteBytes(const fs::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -55,7 +46,7 @@ struct Report {
 class KeyValueStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = MakeUniqueFolder();
+        folder = testing_support::MakeUniqueFolder("storage-test");
         previousSink = Log::SetSink([this](LogLevel level, std::string_view text) {
             reports.push_back({level, std::string(text)});
         });
@@ -290,7 +281,7 @@ protected:
         std::error_code ignored;
         fs::remove_all(base, ignored);
     }
-    fs::path base = MakeUniqueFolder();
+    fs::path base = testing_support::MakeUniqueFolder("storage-test");
 };
 
 TEST_F(DataFolderTest, OverrideIsCreatedAndUsed) {

@@ -10,18 +10,14 @@
 #include "platform/tween/TweenAnimation.h"
 #include "platform/tween/TweenSystem.h"
 #include "support/EngineFixture.h"
+#include "support/FakeSprite.h"
 
 using namespace engine;
 using testing_support::EngineFixture;
 
 namespace {
 
-class FakeSprite : public Behaviour<FakeSprite>, public Tintable {
-public:
-    float alpha = 1.0f;
-    float GetAlpha() const override { return alpha; }
-    void SetAlpha(float a) override { alpha = a; }
-};
+using testing_support::FakeSprite;
 
 /// Angle in (-180, 180].
 float Signed(float degrees) {
