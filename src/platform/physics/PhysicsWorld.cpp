@@ -623,11 +623,21 @@ void PhysicsWorld::Step(float dt) {
         float angularVelocity;
     };
     std::vector<Driven> driven;
+    // A body marked for destruction stands still for the rest of its frame: it still takes part
+    // in contacts and queries, but nothing moves it (a shot that just stuck to a formation keeps
+    // its own body until the end of the frame, and must not fly on inside it).
+    std::vector<std::pair<b2Body*, b2Transform>> frozen;
     for (Rigidbody2D* rb : w.bodies) {
         Rigidbody2D::Link& l = rb->_link;
         b2Body* body = l.body;
         l.previousPosition = ToGlm(body->GetPosition());
         l.previousAngle = body->GetAngle();
+        if (body->GetType() == b2_dynamicBody && (rb->IsPendingDestroy() || rb->gameObject().IsPendingDestroy())) {
+            frozen.emplace_back(body, body->GetTransform());
+            body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+            body->SetAngularVelocity(0.0f);
+            continue;
+        }
         if (!l.moveTo && !l.turnTo) continue;
         if (body->GetType() != b2_staticBody) {
             driven.push_back({body, body->GetLinearVelocity(), body->GetAngularVelocity()});
@@ -643,6 +653,11 @@ void PhysicsWorld::Step(float dt) {
     for (const Driven& d : driven) {
         d.body->SetLinearVelocity(d.velocity);
         d.body->SetAngularVelocity(d.angularVelocity);
+    }
+    for (auto& [body, pose] : frozen) {
+        body->SetTransform(pose.p, pose.q.GetAngle());
+        body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
+        body->SetAngularVelocity(0.0f);
     }
     auto began = std::move(w.began);
     w.began.clear();

@@ -58,6 +58,17 @@ TEST_F(BodyTest, AColliderReparentedUnderABodyJoinsItOnceItsOwnBodyIsGone) {
     EXPECT_EQ(second.GetComponent<ContactLog>()->entries.size(), 1u);
 }
 
+TEST_F(BodyTest, ABodyMarkedForDestructionStandsStillUntilItGoes) {
+    auto& shot = Projectile({0, 0}, {1, 0});
+    Frames();
+    const float x = shot.transform().position().x;
+    Destroy(*shot.GetComponent<Rigidbody2D>());
+    engine.Frame(0.06f);  // three more steps in this frame
+    EXPECT_EQ(world().stepsLastFrame(), 3);
+    EXPECT_EQ(shot.transform().position().x, x);
+    EXPECT_EQ(Physics2D::OverlapCircle({x, 0}, 0.1f), shot.GetComponent<Collider2D>()) << "still found";
+}
+
 TEST_F(BodyTest, CollidersFollowBodiesAddedAndRemoved) {
     auto& parent = Make("Parent");
     auto& child = Circle({0, 0}, 0.5f, Layers::Default, &parent.transform());

@@ -79,7 +79,7 @@ public:
 };
 
 TEST_F(ContactTest, NothingReachesWhatIsMarkedForDestruction) {
-    auto& wall = LoggedWall({1.5f, 0}, {0.5f, 10});
+    Wall({1.5f, 0}, {0.5f, 10});
     auto& a = Projectile({0.2f, 0}, {1, 0});  // meets the wall in the first step
     int marked = 0, kept = 0;
     Destroy(a.AddComponent<ContactCounter>(&marked));  // marked: still attached this frame
@@ -88,10 +88,16 @@ TEST_F(ContactTest, NothingReachesWhatIsMarkedForDestruction) {
     EXPECT_EQ(marked, 0);
     EXPECT_EQ(kept, 1);
 
-    auto& b = Projectile({0.2f, 3}, {1, 0});
-    Destroy(b);  // the whole object: its collider still takes part until the end of the frame
+    // An object marked for destruction still takes part in contacts until the end of the frame,
+    // but hears nothing of them.
+    auto& doomed = Wall({1.5f, 8}, {0.5f, 2});
+    int doomedHeard = 0;
+    doomed.AddComponent<ContactCounter>(&doomedHeard);
+    auto& b = Projectile({0.2f, 8}, {1, 0});
+    Destroy(doomed);
     Frames();
-    EXPECT_EQ(wall.GetComponent<ContactLog>()->entries.size(), 2u);
+    EXPECT_EQ(b.GetComponent<ContactLog>()->entries.size(), 1u);
+    EXPECT_EQ(doomedHeard, 0);
 }
 
 TEST_F(ContactTest, TheCollisionMatrixAndDisabledCollidersKeepPairsApart) {
