@@ -95,3 +95,25 @@ void BM_StepWith500FixtureBody(benchmark::State& state) {
 BENCHMARK(BM_StepWith500FixtureBody);
 
 }  // namespace
+
+namespace {
+
+/// A formation of n bubbles on one body destroyed at the end of a frame (a source hit): every
+/// fixture leaves the world. Should grow linearly with n.
+void BM_DestroyFormationBody(benchmark::State& state) {
+    Engine engine;
+    const int n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto& formation = engine.CreateObject("Formation");
+        formation.AddComponent<Rigidbody2D>().SetGravityScale(0.0f);
+        Bubbles(engine, n, &formation.transform(), {-7.5f, 2}, 40);
+        engine.Frame(0.02f);
+        state.ResumeTiming();
+        engine.Destroy(formation);
+        engine.Frame(0.02f);
+    }
+}
+BENCHMARK(BM_DestroyFormationBody)->Arg(100)->Arg(1600)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
