@@ -22,6 +22,9 @@ namespace {
 constexpr float FEATHER_PX = 1.25f;
 constexpr float SOFTWARE_FEATHER_PX = 2.0f;
 constexpr uint64_t TEXT_UNUSED_FRAMES = 300;
+// Sloshing liquids make a new picture every frame or two; past the limit, half a second unused
+// is long enough.
+constexpr uint64_t MESH_TEXTURE_UNUSED_FRAMES = 30;
 constexpr size_t TEXT_CACHE_SOFT_LIMIT = 256;
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
@@ -31,6 +34,56 @@ struct CachedText {
     int width = 0, height = 0;
     uint64_t lastUsed = 0;
 };
+
+/// Drops the textures of `cache` not used for a while, once it has grown past `softLimit`.
+template <class Cache>
+void Evict(Cache& cache, size_t softLimit, uint64_t unusedFrames, uint64_t frame) {
+    if (cache.size() <= softLimit) return;
+    std::erase_if(cache, [=](auto& entry) {
+        if (entry.second.lastUsed + unusedFrames >= frame) return false;
+        SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+}
+
+/// Appends `mesh` transformed by `m` into screen vertices (SDL's top-left origin, `height` rows).
+void AppendVertices(const MeshData& mesh, const glm::mat4& m, const Color& tint, float height, float feather,
+                    std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+    const glm::mat2 linear(m[0][0], m[0][1], m[1][0], m[1][1]);
+    const glm::mat2 normals = glm::transpose(glm::inverse(linear));
+    const int base = static_cast<int>(vertices.size());
+    for (const MeshVertex& v : mesh.vertices) {
+        glm::vec2 p(m[0][0] * v.position.x + m[1][0] * v.position.y + m[3][0],
+                    m[0][1] * v.position.x + m[1][1] * v.position.y + m[3][1]);
+        if (v.feather.x != 0.0f || v.feather.y != 0.0f) {
+            const glm::vec2 n = normals * v.feather;
+            const float length = glm::length(n);
+            if (length > 1e-9f) p += n * (feather * glm::length(v.feather) / length);
+        }
+        SDL_Vertex out;
+        out.position = {p.x, height - p.y};
+        const float w = v.white;
+        out.color = {Byte(v.color.r * tint.r * (1 - w) + w), Byte(v.color.g * tint.g * (1 - w) + w),
+                     Byte(v.color.b * tint.b * (1 - w) + w), Byte(v.color.a * tint.a)};
+        out.tex_coord = {v.uv.x, v.uv.y};
+        vertices.push_back(out);
+    }
+    for (int index : mesh.indices) indices.push_back(base + index);
+}
+
+/// Blending onto a clear surface leaves colours multiplied by their coverage; a texture drawn with
+/// normal blending wants them straight, or its soft edges darken.
+void Unpremultiply(SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            uint8_t* p = row + 4 * x;  // RGBA32 is R, G, B, A in memory
+            const int a = p[3];
+            if (a == 0 || a == 255) continue;
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(std::min(255, (p[c] * 255 + a / 2) / a));
+        }
+    }
+}
 }  // namespace
 
 struct Graphics::Impl {
@@ -47,6 +100,12 @@ struct Graphics::Impl {
     SDL_PixelFormat* rgba = nullptr;  // for reading pixels back
 
     std::unordered_map<std::string, CachedText> texts;
+    struct PairHash {
+        size_t operator()(const std::pair<uint64_t, uint64_t>& k) const {
+            return std::hash<uint64_t>()(k.first * 0x9e3779b97f4a7c15ull ^ k.second);
+        }
+    };
+    std::unordered_map<std::pair<uint64_t, uint64_t>, CachedText, PairHash> meshTextures;
     std::unordered_map<uint64_t, SDL_Texture*> sprites;  // by sprite id
 
     void DestroyOffscreen() {
@@ -73,6 +132,8 @@ struct Graphics::Impl {
     void DropTextures() {
         for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
         texts.clear();
+        for (auto& [key, picture] : meshTextures) SDL_DestroyTexture(picture.texture);
+        meshTextures.clear();
         for (auto& [id, texture] : sprites) SDL_DestroyTexture(texture);
         sprites.clear();
     }
@@ -173,33 +234,32 @@ void Graphics::DrawMesh(const MeshData& mesh, const glm::mat4& m, const Color& t
     }
     const glm::mat2 linear(m[0][0], m[0][1], m[1][0], m[1][1]);
     if (std::abs(glm::determinant(linear)) < 1e-12f) return;  // scaled to nothing
-    const glm::mat2 normals = glm::transpose(glm::inverse(linear));
-    const float height = float(screenSize().y);
-
-    const int base = static_cast<int>(_impl->vertices.size());
-    for (const MeshVertex& v : mesh.vertices) {
-        glm::vec2 p(m[0][0] * v.position.x + m[1][0] * v.position.y + m[3][0],
-                    m[0][1] * v.position.x + m[1][1] * v.position.y + m[3][1]);
-        if (v.feather.x != 0.0f || v.feather.y != 0.0f) {
-            const glm::vec2 n = normals * v.feather;
-            const float length = glm::length(n);
-            if (length > 1e-9f) p += n * (_impl->feather * glm::length(v.feather) / length);
-        }
-        SDL_Vertex out;
-        out.position = {p.x, height - p.y};
-        const float w = v.white;
-        out.color = {Byte(v.color.r * tint.r * (1 - w) + w), Byte(v.color.g * tint.g * (1 - w) + w),
-                     Byte(v.color.b * tint.b * (1 - w) + w), Byte(v.color.a * tint.a)};
-        out.tex_coord = {v.uv.x, v.uv.y};
-        _impl->vertices.push_back(out);
-    }
-    for (int index : mesh.indices) _impl->indices.push_back(base + index);
+    AppendVertices(mesh, m, tint, float(screenSize().y), _impl->feather, _impl->vertices, _impl->indices);
     _stats.triangles += static_cast<int>(mesh.indices.size() / 3);
 }
 
 void Graphics::DrawQuad(const TextureRef& texture, const glm::mat4& localToScreen, glm::vec2 min, glm::vec2 max,
                         glm::vec4 uv, const Color& tint) {
     if (!texture) return;
+    if (tint.a <= 0.0f) return;
+    // Upright and unflipped: SDL copies it with its blitter, many times faster than two textured
+    // triangles in the software renderer (text, baked glass, pictures).
+    if (localToScreen[0][1] == 0.0f && localToScreen[1][0] == 0.0f && localToScreen[0][0] > 0.0f &&
+        localToScreen[1][1] > 0.0f && uv == glm::vec4(0, 0, 1, 1)) {
+        _impl->EnsureTarget();
+        Flush();
+        const glm::vec4 low = localToScreen * glm::vec4(min, 0.0f, 1.0f);
+        const glm::vec4 high = localToScreen * glm::vec4(max, 0.0f, 1.0f);
+        const float height = float(screenSize().y);
+        const SDL_FRect rect{low.x, height - high.y, high.x - low.x, high.y - low.y};
+        auto* tex = static_cast<SDL_Texture*>(texture.texture);
+        SDL_SetTextureColorMod(tex, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+        SDL_SetTextureAlphaMod(tex, Byte(tint.a));
+        SDL_RenderCopyF(_impl->renderer, tex, nullptr, &rect);
+        ++_stats.drawCalls;
+        _stats.triangles += 2;
+        return;
+    }
     MeshData quad;
     quad.vertices.resize(4);
     const glm::vec2 corners[4] = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}};
@@ -244,12 +304,7 @@ TextureRef Graphics::TextTexture(const std::string& text, int pixelSize, FontSty
                       std::to_string(static_cast<int>(align)) + '\x1f' + text;
     auto it = _impl->texts.find(key);
     if (it == _impl->texts.end()) {
-        if (_impl->texts.size() > TEXT_CACHE_SOFT_LIMIT)
-            std::erase_if(_impl->texts, [this](auto& entry) {
-                if (entry.second.lastUsed + TEXT_UNUSED_FRAMES >= _frame) return false;
-                SDL_DestroyTexture(entry.second.texture);
-                return true;
-            });
+        Evict(_impl->texts, TEXT_CACHE_SOFT_LIMIT, TEXT_UNUSED_FRAMES, _frame);
         CachedText made;
         if (SDL_Surface* surface = _fonts.Render(text, pixelSize, style, align)) {
             made.texture = SDL_CreateTextureFromSurface(_impl->renderer, surface);
@@ -265,6 +320,49 @@ TextureRef Graphics::TextTexture(const std::string& text, int pixelSize, FontSty
 }
 
 size_t Graphics::cachedTextCount() const { return _impl->texts.size(); }
+
+TextureRef Graphics::MeshTexture(uint64_t shape, uint64_t look, const MeshData& mesh, glm::ivec2 size, const glm::mat4& meshToPixels,
+                                 const Color& tint) {
+    if (mesh.empty() || size.x <= 0 || size.y <= 0) return {};
+    _impl->EnsureTarget();
+    const std::pair key(shape, look);
+    auto it = _impl->meshTextures.find(key);
+    if (it == _impl->meshTextures.end()) {
+        Evict(_impl->meshTextures, MESH_TEXTURE_SOFT_LIMIT, MESH_TEXTURE_UNUSED_FRAMES, _frame);
+        CachedText made;
+        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32)) {
+            if (SDL_Renderer* painter = SDL_CreateSoftwareRenderer(surface)) {
+                SDL_SetRenderDrawColor(painter, 0, 0, 0, 0);
+                SDL_RenderClear(painter);
+                SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_BLEND);
+                std::vector<SDL_Vertex> vertices;
+                std::vector<int> indices;
+                // The same software rasteriser as the offscreen frame, so the same edge fade.
+                AppendVertices(mesh, meshToPixels, tint, float(size.y), SOFTWARE_FEATHER_PX, vertices, indices);
+                SDL_RenderGeometry(painter, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                                   indices.data(), static_cast<int>(indices.size()));
+                SDL_RenderFlush(painter);
+                SDL_DestroyRenderer(painter);
+                Unpremultiply(surface);
+                made.texture = SDL_CreateTextureFromSurface(_impl->renderer, surface);
+                made.width = size.x;
+                made.height = size.y;
+                if (made.texture) {
+                    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
+                }
+            }
+            SDL_FreeSurface(surface);
+        }
+        it = _impl->meshTextures.emplace(key, made).first;
+    }
+    it->second.lastUsed = _frame;
+    return {it->second.texture, it->second.width, it->second.height};
+}
+
+size_t Graphics::cachedMeshTextureCount() const { return _impl->meshTextures.size(); }
+
+float Graphics::featherPixels() const { return _impl->feather; }
 
 TextureRef Graphics::SpriteTexture(const Sprite& sprite) {
     SDL_Surface* surface = sprite.surface();

@@ -46,6 +46,9 @@ public:
     static constexpr int DEFAULT_HEIGHT = 960;
     /// Drawn where no camera clears the frame.
     Color backdrop = Color::FromHex(0x1b2a4a);
+    /// Whether renderers may draw their detailed shapes through cached textures (MeshTexture).
+    /// Off, every triangle is drawn every frame: the picture the cache must match.
+    bool bakeShapes = true;
 
     // Output
     /// Draws into the window's renderer from now on; the window must outlive this service's use.
@@ -91,6 +94,16 @@ public:
     }
     size_t cachedMeshCount() const { return _meshes.size(); }
 
+    /// A shape drawn once into a texture and reused, for detailed shapes that many renderers draw
+    /// alike (the glass of every bubble of a colour): one textured quad costs far less than hundreds
+    /// of shaded triangles. The keys must name everything that changes the picture: `shape` the mesh, `look` the rest. The mesh is drawn with `meshToPixels` (bottom-left origin) into `size` pixels, tinted
+    /// by `tint`; the texture keeps straight (not premultiplied) alpha, ready for normal blending.
+    TextureRef MeshTexture(uint64_t shape, uint64_t look, const MeshData& mesh, glm::ivec2 size, const glm::mat4& meshToPixels,
+                           const Color& tint);
+    size_t cachedMeshTextureCount() const;
+    /// The width of the anti-aliasing fade at shape edges, in pixels.
+    float featherPixels() const;
+
     /// White text on transparency (tint it when drawing); empty for "".
     TextureRef TextTexture(const std::string& text, int pixelSize, FontStyle style, TextLineAlign align);
     size_t cachedTextCount() const;
@@ -120,6 +133,7 @@ public:
     const Stats& stats() const { return _stats; }
 
 private:
+    static constexpr size_t MESH_TEXTURE_SOFT_LIMIT = 512;  // then drop those unused for a while
     static constexpr size_t MAX_CACHED_MESHES = 4096;  // then start over: liquids in motion make many
     void RenderFrame();
 

@@ -23,13 +23,58 @@ uint64_t Key(MeshKind kind, int64_t a = 0, int64_t b = 0, int64_t c = 0) {
 }
 int64_t Quantize(float v, float step) { return static_cast<int64_t>(std::lround(v / step)); }
 
-// Level of detail from the radius on screen: a few steps, so the cache stays small.
-int Detail(const glm::mat4& scaled, int least, int most) {
-    const float radius = 0.5f * std::max(glm::length(glm::vec2(scaled[0])), glm::length(glm::vec2(scaled[1])));
+/// The same place and size on screen, turned back upright.
+glm::mat4 Upright(const glm::mat4& m) {
+    glm::mat4 upright(1.0f);
+    upright[0][0] = glm::length(glm::vec2(m[0]));
+    upright[1][1] = glm::length(glm::vec2(m[1]));
+    upright[3] = m[3];
+    return upright;
+}
+
+// Glass bigger than this on screen is drawn as triangles (a texture that size is not worth keeping).
+constexpr int MAX_BAKED_DIAMETER = 512;
+
+/// Half the larger side of a unit shape on screen, in pixels.
+float ScreenRadius(const glm::mat4& scaled) {
+    return 0.5f * std::max(glm::length(glm::vec2(scaled[0])), glm::length(glm::vec2(scaled[1])));
+}
+
+int DetailForRadius(float radius, int least, int most) {
     const int steps[] = {least, (least + most) / 2, most};
     return radius < 24.0f ? steps[0] : radius < 60.0f ? steps[1] : steps[2];
 }
+// Level of detail from the radius on screen: a few steps, so the cache stays small.
+int Detail(const glm::mat4& scaled, int least, int most) { return DetailForRadius(ScreenRadius(scaled), least, most); }
+
+uint64_t ColorBits(const Color& c) {
+    auto byte = [](float v) { return static_cast<uint64_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    return (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
+}
 }  // namespace
+
+bool MeshRenderer::DrawBaked(Graphics& graphics, const glm::mat4& scaled, uint64_t shape, float extent,
+                             const std::function<void(MeshData&)>& build) {
+    // Bubbles of a colour and size look alike, and a settled liquid keeps its shape, so the
+    // picture (hundreds of shaded triangles for the glass) is drawn once into a texture of its size
+    // on screen and then drawn as one quad, turned and faded with the object. The margin keeps the
+    // edge's fade inside the texture; `extent` is how far the shape reaches, in its own units.
+    if (!graphics.bakeShapes) return false;
+    const int diameter = static_cast<int>(std::lround(2.0f * ScreenRadius(scaled)));
+    if (diameter < 1 || diameter > MAX_BAKED_DIAMETER) return false;
+    const int margin = static_cast<int>(std::ceil(graphics.featherPixels())) + 2;
+    const int side = static_cast<int>(std::ceil(extent * float(diameter))) + 2 * margin;
+    const uint64_t look = (uint64_t(diameter) << 24) | ColorBits(material.color);
+    const MeshData& data = graphics.CachedMesh(shape, build);
+    const glm::mat4 toPixels =
+        glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f * float(side), 0.5f * float(side), 0.0f)),
+                   glm::vec3(float(diameter), float(diameter), 1.0f));
+    const TextureRef texture = graphics.MeshTexture(shape, look, data, {side, side}, toPixels, material.color.WithAlpha(1.0f));
+    if (!texture) return false;
+    const float half = 0.5f * float(side) / float(diameter);
+    graphics.DrawQuad(texture, scaled, {-half, -half}, {half, half}, {0, 0, 1, 1}, Color(1, 1, 1, material.color.a));
+    return true;
+}
 
 float MeshRenderer::LiquidFill() const {
     if (material.HasVector(s_FillAmount)) return std::clamp(-material.GetVector(s_FillAmount).y, 0.0f, 1.0f);
@@ -39,7 +84,7 @@ float MeshRenderer::LiquidFill() const {
 
 void MeshRenderer::Render(Graphics& graphics, const Camera& camera) {
     const glm::mat4 world = camera.worldToScreenMatrix() * transform().renderMatrix();
-    const glm::mat4 scaled = glm::scale(world, glm::vec3(mesh.size, 1.0f));
+    glm::mat4 scaled = glm::scale(world, glm::vec3(mesh.size, 1.0f));
     // The liquid's surface band may rise a little above its box when tilted; 0.6 covers it.
     if (!graphics.OnScreen(scaled, {0.6f, 0.6f})) return;
     switch (mesh.kind) {
@@ -52,15 +97,17 @@ void MeshRenderer::Render(Graphics& graphics, const Camera& camera) {
             break;
         }
         case MeshKind::Bubble: {
+            scaled = Upright(scaled);
             const int64_t gloss = Quantize(std::clamp(material.gloss, 0.0f, 1.0f), 1.0f / 64);
             const int segments = Detail(scaled, 16, 64);
-            const MeshData& data = graphics.CachedMesh(Key(MeshKind::Bubble, gloss, segments), [=](MeshData& m) {
-                ProceduralShapes::Bubble(m, float(gloss) / 64, segments);
-            });
-            graphics.DrawMesh(data, scaled, material.color);
+            const uint64_t key = Key(MeshKind::Bubble, gloss, segments);
+            const auto build = [=](MeshData& m) { ProceduralShapes::Bubble(m, float(gloss) / 64, segments); };
+            if (DrawBaked(graphics, scaled, key, 1.0f, build)) break;
+            graphics.DrawMesh(graphics.CachedMesh(key, build), scaled, material.color);
             break;
         }
         case MeshKind::Liquid: {
+            scaled = Upright(scaled);
             // Steps far below a pixel on any bubble; coarse enough that settling liquids share meshes.
             const int64_t fill = Quantize(LiquidFill(), 1.0f / 256);
             const float wobbleX = material.GetFloat(s_WobbleX);
@@ -69,12 +116,13 @@ void MeshRenderer::Render(Graphics& graphics, const Camera& camera) {
             const int64_t depth = Quantize(std::clamp(material.GetFloat(s_WobbleZ), -20.0f, 20.0f), 0.25f);
             const int columns = Detail(scaled, 12, 48);
             // The detail rides in the fill's field: fill needs 9 bits, columns 6.
-            const MeshData& data =
-                graphics.CachedMesh(Key(MeshKind::Liquid, fill | (int64_t(columns) << 12), tilt, depth), [=](MeshData& m) {
-                    const float slope = std::tan(float(tilt) * 0.5f * 3.14159265f / 180.0f);
-                    ProceduralShapes::Liquid(m, float(fill) / 256, slope, float(depth) * 0.25f, columns);
-                });
-            graphics.DrawMesh(data, scaled, material.color);
+            const uint64_t key = Key(MeshKind::Liquid, fill | (int64_t(columns) << 12), tilt, depth);
+            const auto build = [=](MeshData& m) {
+                const float slope = std::tan(float(tilt) * 0.5f * 3.14159265f / 180.0f);
+                ProceduralShapes::Liquid(m, float(fill) / 256, slope, float(depth) * 0.25f, columns);
+            };
+            if (DrawBaked(graphics, scaled, key, 1.2f, build)) break;
+            graphics.DrawMesh(graphics.CachedMesh(key, build), scaled, material.color);
             break;
         }
         case MeshKind::Star: {

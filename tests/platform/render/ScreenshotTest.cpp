@@ -330,14 +330,67 @@ TEST_F(ScreenshotTest, UiDrawsOverTheWorldInHierarchyOrder) {
     EXPECT_TRUE(Near(graphics.ReadPixel(270, 480), Color(1, 1, 0)));
 }
 
-TEST_F(ScreenshotTest, ManyBubblesShareTheirMeshes) {
+TEST_F(ScreenshotTest, ManyBubblesShareTheirMeshesAndPictures) {
     for (int i = 0; i < 300; ++i)
         testing_support::MakeBubble(engine, testing_support::BUBBLE_COLORS[i % 7],
                                     {float(i % 15) - 7.0f, float(i / 15) - 10.0f, 0}, 1.0f, 0.8f, 0.0f);
     Render();
     EXPECT_EQ(graphics.stats().renderers, 600);
     EXPECT_LE(graphics.cachedMeshCount(), 2u) << "one glass and one liquid mesh for all of them";
-    EXPECT_LE(graphics.stats().drawCalls, 2) << "untextured shapes batch into one call";
+    EXPECT_EQ(graphics.cachedMeshTextureCount(), 14u) << "a glass and a liquid picture per colour";
+    EXPECT_EQ(graphics.stats().triangles, 1200) << "each drawn as one quad";
+}
+
+// The cached pictures must look like the triangles they stand for: upright, turned, faded,
+// sloshing and scaled bubbles drawn both ways give the same frame, give or take rounding.
+TEST_F(ScreenshotTest, BakedBubblesMatchTheirTriangles) {
+    camera->orthographicSize = 8.0f;
+    const struct {
+        glm::vec2 at;
+        float diameter, fill, wobble, angle, alpha;
+    } bubbles[] = {{{-5, 5}, 1.8f, 0.6f, 0.0f, 0.0f, 1.0f},  {{-1, 5}, 1.8f, 0.45f, -6.0f, 0.0f, 1.0f},
+                   {{3, 5}, 2.6f, 0.7f, 3.0f, 35.0f, 1.0f},  {{-4, 0}, 1.8f, 0.5f, 0.0f, 180.0f, 1.0f},
+                   {{0, 0}, 1.8f, 0.55f, 2.0f, 0.0f, 0.5f}, {{4, 0}, 0.7f, 0.8f, 0.0f, 0.0f, 1.0f},
+                   {{0, -5}, 4.0f, 0.3f, -3.0f, 10.0f, 1.0f}};
+    int colour = 0;
+    for (const auto& b : bubbles) {
+        SceneObject& bubble = testing_support::MakeBubble(engine, testing_support::BUBBLE_COLORS[colour++ % 7],
+                                                          {b.at, 0}, b.diameter, b.fill, b.wobble);
+        bubble.transform().SetLocalEulerAngles({0, 0, b.angle});
+        for (MeshRenderer* r : bubble.GetComponentsInChildren<MeshRenderer>()) r->SetAlpha(b.alpha);
+    }
+    Render();
+    ASSERT_GT(graphics.cachedMeshTextureCount(), 0u);
+    std::vector<Color> baked;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 540; ++x) baked.push_back(graphics.ReadPixel(x, y));
+
+    graphics.bakeShapes = false;
+    Render();
+    std::vector<Color> direct;
+    for (int y = 0; y < 960; ++y)
+        for (int x = 0; x < 540; ++x) direct.push_back(graphics.ReadPixel(x, y));
+    auto difference = [](const Color& a, const Color& b) {
+        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+    };
+    // A picture lands on whole pixels, so an edge may sit one pixel off: each pixel is compared
+    // with the closest of its neighbours in the other frame.
+    int far = 0, total = 0;
+    double sum = 0;
+    for (int y = 1; y < 959; ++y)
+        for (int x = 1; x < 539; ++x) {
+            const Color& mine = baked[size_t(y) * 540 + x];
+            if (Near(mine, BACKGROUND) && Near(direct[size_t(y) * 540 + x], BACKGROUND)) continue;
+            float d = 1.0f;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) d = std::min(d, difference(mine, direct[size_t(y + dy) * 540 + x + dx]));
+            ++total;
+            sum += d;
+            far += d > 24.0f / 255.0f;
+        }
+    ASSERT_GT(total, 10000) << "the bubbles were drawn";
+    EXPECT_LT(sum / total, 2.0 / 255.0) << "on average within a level or two";
+    EXPECT_LT(far, total / 1000) << "hardly a pixel differs more";
 }
 
 TEST_F(ScreenshotTest, RenderersFarOffScreenAreSkipped) {
