@@ -113,7 +113,9 @@ struct OrderCase {
     int orderA, orderB;
     float zA, zB;
     bool aOnTop;
-};
+};// Test listings show the case's name rather than its bytes.
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
+
 
 class DrawOrderTest : public ScreenshotTest, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -245,7 +247,9 @@ struct FillCase {
     float amount;
     glm::vec2 coveredPoint, emptyPoint;  // fractions of the rect
     float coverage;
-};
+};// Test listings show the case's name rather than its bytes.
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
 
 class ImageFillTest : public ScreenshotTest, public ::testing::WithParamInterface<FillCase> {};
 
