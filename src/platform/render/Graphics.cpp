@@ -21,6 +21,7 @@ namespace {
 // pixels, so its fade must be wider or it vanishes on diagonal edges.
 constexpr float FEATHER_PX = 1.25f;
 constexpr float SOFTWARE_FEATHER_PX = 2.0f;
+static_assert(Graphics::BAKED_MARGIN_PX >= int(SOFTWARE_FEATHER_PX) + 2, "a baked picture's edge fade must fit its margin");
 constexpr uint64_t TEXT_UNUSED_FRAMES = 300;
 // Sloshing liquids make a new picture every frame or two; past the limit, half a second unused
 // is long enough.
@@ -34,6 +35,12 @@ struct CachedText {
     int width = 0, height = 0;
     uint64_t lastUsed = 0;
 };
+struct CachedPicture {
+    TextureRef ref;  // empty when its mesh was
+    uint64_t lastUsed = 0;
+};
+SDL_Texture* TextureOf(const CachedText& text) { return text.texture; }
+SDL_Texture* TextureOf(const CachedPicture& picture) { return static_cast<SDL_Texture*>(picture.ref.texture); }
 
 /// Drops the textures of `cache` not used for a while, once it has grown past `softLimit`.
 template <class Cache>
@@ -41,7 +48,7 @@ void Evict(Cache& cache, size_t softLimit, uint64_t unusedFrames, uint64_t frame
     if (cache.size() <= softLimit) return;
     std::erase_if(cache, [=](auto& entry) {
         if (entry.second.lastUsed + unusedFrames >= frame) return false;
-        SDL_DestroyTexture(entry.second.texture);
+        SDL_DestroyTexture(TextureOf(entry.second));
         return true;
     });
 }
@@ -105,7 +112,7 @@ struct Graphics::Impl {
             return std::hash<uint64_t>()(k.first * 0x9e3779b97f4a7c15ull ^ k.second);
         }
     };
-    std::unordered_map<std::pair<uint64_t, uint64_t>, CachedText, PairHash> meshTextures;
+    std::unordered_map<std::pair<uint64_t, uint64_t>, CachedPicture, PairHash> meshTextures;
     std::unordered_map<uint64_t, SDL_Texture*> sprites;  // by sprite id
 
     void DestroyOffscreen() {
@@ -132,7 +139,7 @@ struct Graphics::Impl {
     void DropTextures() {
         for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
         texts.clear();
-        for (auto& [key, picture] : meshTextures) SDL_DestroyTexture(picture.texture);
+        for (auto& [key, picture] : meshTextures) SDL_DestroyTexture(TextureOf(picture));
         meshTextures.clear();
         for (auto& [id, texture] : sprites) SDL_DestroyTexture(texture);
         sprites.clear();
@@ -321,48 +328,50 @@ TextureRef Graphics::TextTexture(const std::string& text, int pixelSize, FontSty
 
 size_t Graphics::cachedTextCount() const { return _impl->texts.size(); }
 
-TextureRef Graphics::MeshTexture(uint64_t shape, uint64_t look, const MeshData& mesh, glm::ivec2 size, const glm::mat4& meshToPixels,
-                                 const Color& tint) {
-    if (mesh.empty() || size.x <= 0 || size.y <= 0) return {};
-    _impl->EnsureTarget();
-    const std::pair key(shape, look);
-    auto it = _impl->meshTextures.find(key);
-    if (it == _impl->meshTextures.end()) {
-        Evict(_impl->meshTextures, MESH_TEXTURE_SOFT_LIMIT, MESH_TEXTURE_UNUSED_FRAMES, _frame);
-        CachedText made;
-        if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32)) {
-            if (SDL_Renderer* painter = SDL_CreateSoftwareRenderer(surface)) {
-                SDL_SetRenderDrawColor(painter, 0, 0, 0, 0);
-                SDL_RenderClear(painter);
-                SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_BLEND);
-                std::vector<SDL_Vertex> vertices;
-                std::vector<int> indices;
-                // The same software rasteriser as the offscreen frame, so the same edge fade.
-                AppendVertices(mesh, meshToPixels, tint, float(size.y), SOFTWARE_FEATHER_PX, vertices, indices);
-                SDL_RenderGeometry(painter, nullptr, vertices.data(), static_cast<int>(vertices.size()),
-                                   indices.data(), static_cast<int>(indices.size()));
-                SDL_RenderFlush(painter);
-                SDL_DestroyRenderer(painter);
-                Unpremultiply(surface);
-                made.texture = SDL_CreateTextureFromSurface(_impl->renderer, surface);
-                made.width = size.x;
-                made.height = size.y;
-                if (made.texture) {
-                    SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
-                    SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeLinear);
-                }
-            }
-            SDL_FreeSurface(surface);
-        }
-        it = _impl->meshTextures.emplace(key, made).first;
-    }
+const TextureRef* Graphics::FindMeshTexture(uint64_t shape, uint64_t look) {
+    auto it = _impl->meshTextures.find({shape, look});
+    if (it == _impl->meshTextures.end()) return nullptr;
     it->second.lastUsed = _frame;
-    return {it->second.texture, it->second.width, it->second.height};
+    return &it->second.ref;
+}
+
+TextureRef Graphics::BakeMeshTexture(uint64_t shape, uint64_t look, const MeshData& mesh, glm::ivec2 size,
+                                     const glm::mat4& meshToPixels, const Color& tint) {
+    _impl->EnsureTarget();
+    Evict(_impl->meshTextures, MESH_TEXTURE_SOFT_LIMIT, MESH_TEXTURE_UNUSED_FRAMES, _frame);
+    CachedPicture made;
+    SDL_Surface* surface = mesh.empty() || size.x <= 0 || size.y <= 0
+                               ? nullptr
+                               : SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface) {
+        if (SDL_Renderer* painter = SDL_CreateSoftwareRenderer(surface)) {
+            SDL_SetRenderDrawColor(painter, 0, 0, 0, 0);
+            SDL_RenderClear(painter);
+            SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_BLEND);
+            std::vector<SDL_Vertex> vertices;
+            std::vector<int> indices;
+            // The same software rasteriser as the offscreen frame, so the same edge fade.
+            AppendVertices(mesh, meshToPixels, tint, float(size.y), SOFTWARE_FEATHER_PX, vertices, indices);
+            SDL_RenderGeometry(painter, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                               static_cast<int>(indices.size()));
+            SDL_RenderFlush(painter);
+            SDL_DestroyRenderer(painter);
+            Unpremultiply(surface);
+            if (SDL_Texture* texture = SDL_CreateTextureFromSurface(_impl->renderer, surface)) {
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+                made.ref = {texture, size.x, size.y};
+            }
+        }
+        SDL_FreeSurface(surface);
+    }
+    made.lastUsed = _frame;
+    // Kept even when empty, so a shape that cannot be baked is not tried again every frame.
+    return _impl->meshTextures.insert_or_assign({shape, look}, made).first->second.ref;
 }
 
 size_t Graphics::cachedMeshTextureCount() const { return _impl->meshTextures.size(); }
 
-float Graphics::featherPixels() const { return _impl->feather; }
 
 TextureRef Graphics::SpriteTexture(const Sprite& sprite) {
     SDL_Surface* surface = sprite.surface();

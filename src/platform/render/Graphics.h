@@ -96,13 +96,19 @@ public:
 
     /// A shape drawn once into a texture and reused, for detailed shapes that many renderers draw
     /// alike (the glass of every bubble of a colour): one textured quad costs far less than hundreds
-    /// of shaded triangles. The keys must name everything that changes the picture: `shape` the mesh, `look` the rest. The mesh is drawn with `meshToPixels` (bottom-left origin) into `size` pixels, tinted
-    /// by `tint`; the texture keeps straight (not premultiplied) alpha, ready for normal blending.
-    TextureRef MeshTexture(uint64_t shape, uint64_t look, const MeshData& mesh, glm::ivec2 size, const glm::mat4& meshToPixels,
-                           const Color& tint);
+    /// of shaded triangles. The keys must name everything that changes the picture: `shape` the
+    /// mesh, `look` the rest (colour, size). Only when the picture is missing is `mesh()` asked for
+    /// the mesh, drawn with `meshToPixels` (bottom-left origin) into `size` pixels and tinted by
+    /// `tint`. The texture keeps straight (not premultiplied) alpha, ready for normal blending; its
+    /// edges fade as the software renderer's do, within BAKED_MARGIN_PX of the shape.
+    template <class MeshSource>
+    TextureRef MeshTexture(uint64_t shape, uint64_t look, glm::ivec2 size, const glm::mat4& meshToPixels,
+                           const Color& tint, MeshSource&& mesh) {
+        if (const TextureRef* found = FindMeshTexture(shape, look)) return *found;
+        return BakeMeshTexture(shape, look, mesh(), size, meshToPixels, tint);
+    }
+    static constexpr int BAKED_MARGIN_PX = 4;
     size_t cachedMeshTextureCount() const;
-    /// The width of the anti-aliasing fade at shape edges, in pixels.
-    float featherPixels() const;
 
     /// White text on transparency (tint it when drawing); empty for "".
     TextureRef TextTexture(const std::string& text, int pixelSize, FontStyle style, TextLineAlign align);
@@ -136,6 +142,10 @@ private:
     static constexpr size_t MESH_TEXTURE_SOFT_LIMIT = 512;  // then drop those unused for a while
     static constexpr size_t MAX_CACHED_MESHES = 4096;  // then start over: liquids in motion make many
     void RenderFrame();
+    /// The picture under the keys (itself empty when its mesh was), or null when none is kept.
+    const TextureRef* FindMeshTexture(uint64_t shape, uint64_t look);
+    TextureRef BakeMeshTexture(uint64_t shape, uint64_t look, const MeshData& mesh, glm::ivec2 size,
+                               const glm::mat4& meshToPixels, const Color& tint);
 
     struct Impl;
     std::unique_ptr<Impl> _impl;

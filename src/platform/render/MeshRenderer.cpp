@@ -53,23 +53,23 @@ uint64_t ColorBits(const Color& c) {
 }
 }  // namespace
 
+template <class Build>
 bool MeshRenderer::DrawBaked(Graphics& graphics, const glm::mat4& scaled, uint64_t shape, float extent,
-                             const std::function<void(MeshData&)>& build) {
+                             const Build& build) {
     // Bubbles of a colour and size look alike, and a settled liquid keeps its shape, so the
     // picture (hundreds of shaded triangles for the glass) is drawn once into a texture of its size
-    // on screen and then drawn as one quad, turned and faded with the object. The margin keeps the
-    // edge's fade inside the texture; `extent` is how far the shape reaches, in its own units.
+    // on screen and then drawn as one upright quad, faded with the object. `extent` is how far the
+    // shape reaches, in its own units.
     if (!graphics.bakeShapes) return false;
     const int diameter = static_cast<int>(std::lround(2.0f * ScreenRadius(scaled)));
     if (diameter < 1 || diameter > MAX_BAKED_DIAMETER) return false;
-    const int margin = static_cast<int>(std::ceil(graphics.featherPixels())) + 2;
-    const int side = static_cast<int>(std::ceil(extent * float(diameter))) + 2 * margin;
+    const int side = static_cast<int>(std::ceil(extent * float(diameter))) + 2 * Graphics::BAKED_MARGIN_PX;
     const uint64_t look = (uint64_t(diameter) << 24) | ColorBits(material.color);
-    const MeshData& data = graphics.CachedMesh(shape, build);
     const glm::mat4 toPixels =
         glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f * float(side), 0.5f * float(side), 0.0f)),
                    glm::vec3(float(diameter), float(diameter), 1.0f));
-    const TextureRef texture = graphics.MeshTexture(shape, look, data, {side, side}, toPixels, material.color.WithAlpha(1.0f));
+    const TextureRef texture = graphics.MeshTexture(shape, look, {side, side}, toPixels, material.color.WithAlpha(1.0f),
+                                                    [&]() -> const MeshData& { return graphics.CachedMesh(shape, build); });
     if (!texture) return false;
     const float half = 0.5f * float(side) / float(diameter);
     graphics.DrawQuad(texture, scaled, {-half, -half}, {half, half}, {0, 0, 1, 1}, Color(1, 1, 1, material.color.a));

@@ -1,11 +1,9 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 
 #include <glm/glm.hpp>
 
 #include "platform/render/Material.h"
-#include "platform/render/MeshData.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 
@@ -40,8 +38,8 @@ public:
 private:
     /// Draws the cached mesh `shape` through a texture baked at its size on screen; false when
     /// it is too big or too small for that (draw the triangles then).
-    bool DrawBaked(Graphics& graphics, const glm::mat4& scaled, uint64_t shape, float extent,
-                   const std::function<void(MeshData&)>& build);
+    template <class Build>
+    bool DrawBaked(Graphics& graphics, const glm::mat4& scaled, uint64_t shape, float extent, const Build& build);
 };
 
 }  // namespace engine

@@ -18,6 +18,13 @@ uint64_t NextSpriteId() {
 }
 }  // namespace
 
+template <class Build>
+std::shared_ptr<Sprite> Sprite::Procedural(Shape shape, std::string name, Build&& build) {
+    std::shared_ptr<Sprite> s(new Sprite(shape, {1, 1}, std::move(name)));
+    build(s->_mesh);
+    return s;
+}
+
 Sprite::Sprite(Shape shape, glm::vec2 size, std::string name)
     : _shape(shape), _size(size), _name(std::move(name)), _id(NextSpriteId()) {}
 
@@ -26,45 +33,36 @@ Sprite::~Sprite() {
 }
 
 std::shared_ptr<Sprite> Sprite::Circle() {
-    std::shared_ptr<Sprite> s(new Sprite(Shape::Circle, {1, 1}, "Circle"));
-    ProceduralShapes::Circle(s->_mesh, 64);
-    return s;
+    return Procedural(Shape::Circle, "Circle", [&](MeshData& mesh) { ProceduralShapes::Circle(mesh, 64); });
 }
 
 std::shared_ptr<Sprite> Sprite::Square() {
-    std::shared_ptr<Sprite> s(new Sprite(Shape::Square, {1, 1}, "Square"));
-    MeshBuilder(s->_mesh).RoundedRect({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.0f, MeshBuilder::Flat(Color::White()), false);
-    return s;
+    return Procedural(Shape::Square, "Square", [&](MeshData& mesh) {
+        MeshBuilder(mesh).RoundedRect({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.0f, MeshBuilder::Flat(Color::White()), false);
+    });
 }
 
 std::shared_ptr<Sprite> Sprite::Splatter(uint32_t seed) {
-    std::shared_ptr<Sprite> s(new Sprite(Shape::Splatter, {1, 1}, "Splatter" + std::to_string(seed)));
-    ProceduralShapes::Splatter(s->_mesh, seed);
-    return s;
+    return Procedural(Shape::Splatter, "Splatter" + std::to_string(seed),
+                      [&](MeshData& mesh) { ProceduralShapes::Splatter(mesh, seed); });
 }
 
 std::shared_ptr<Sprite> Sprite::Hand() {
-    std::shared_ptr<Sprite> s(new Sprite(Shape::Hand, {1, 1}, "Hand"));
-    ProceduralShapes::Hand(s->_mesh);
-    return s;
+    return Procedural(Shape::Hand, "Hand", [&](MeshData& mesh) { ProceduralShapes::Hand(mesh); });
 }
 
 std::shared_ptr<Sprite> Sprite::Star() {
-    std::shared_ptr<Sprite> s(new Sprite(Shape::Star, {1, 1}, "Star"));
-    ProceduralShapes::Star(s->_mesh, 5, 0.5f, Color::FromHex(0xffd84a), Color::FromHex(0xf0a020));
-    return s;
+    return Procedural(Shape::Star, "Star", [&](MeshData& mesh) {
+        ProceduralShapes::Star(mesh, 5, 0.5f, Color::FromHex(0xffd84a), Color::FromHex(0xf0a020));
+    });
 }
 
 std::shared_ptr<Sprite> Sprite::Badge() {
-    std::shared_ptr<Sprite> s(new Sprite(Shape::Badge, {1, 1}, "Badge"));
-    ProceduralShapes::Badge(s->_mesh);
-    return s;
+    return Procedural(Shape::Badge, "Badge", [&](MeshData& mesh) { ProceduralShapes::Badge(mesh); });
 }
 
 std::shared_ptr<Sprite> Sprite::Ribbon() {
-    std::shared_ptr<Sprite> s(new Sprite(Shape::Ribbon, {1, 1}, "Ribbon"));
-    ProceduralShapes::Ribbon(s->_mesh);
-    return s;
+    return Procedural(Shape::Ribbon, "Ribbon", [&](MeshData& mesh) { ProceduralShapes::Ribbon(mesh); });
 }
 
 std::shared_ptr<Sprite> Sprite::Gradient(glm::vec2 size, const Color& top, const Color& bottom, uint32_t seed,

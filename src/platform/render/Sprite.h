@@ -54,6 +54,9 @@ public:
 
 private:
     Sprite(Shape shape, glm::vec2 size, std::string name);
+    /// A unit-box sprite whose mesh `build` fills.
+    template <class Build>
+    static std::shared_ptr<Sprite> Procedural(Shape shape, std::string name, Build&& build);
     Shape _shape;
     glm::vec2 _size;
     std::string _name;

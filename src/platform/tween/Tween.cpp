@@ -29,6 +29,19 @@ float NearestAngle(float from, float to) {
     return from + delta;
 }
 
+/// Moves one world axis (0 x, 1 y, 2 z) to `to`, leaving the others to whatever else moves them.
+TweenHandle MoveAxis(Transform& transform, int axis, float to, float duration) {
+    Ref<SceneObject> target(transform.gameObject());
+    return System().Start(transform.gameObject(), nullptr, duration, [target, axis, to] {
+        const float from = target->transform().position()[axis];
+        return std::function<void(float)>([target, axis, from, to](float u) {
+            glm::vec3 p = target->transform().position();
+            p[axis] = Mix(from, to, u);
+            target->transform().SetPosition(p);
+        });
+    });
+}
+
 TweenHandle Rotate(Transform& transform, const glm::vec3& euler, float duration, bool shortest, bool local) {
     Ref<SceneObject> target(transform.gameObject());
     return System().Start(transform.gameObject(), nullptr, duration, [target, euler, shortest, local] {
@@ -59,27 +72,11 @@ TweenHandle Tween::Move(Transform& transform, const glm::vec3& worldPosition, fl
 }
 
 TweenHandle Tween::MoveX(Transform& transform, float worldX, float duration) {
-    Ref<SceneObject> target(transform.gameObject());
-    return System().Start(transform.gameObject(), nullptr, duration, [target, worldX] {
-        const float from = target->transform().position().x;
-        return std::function<void(float)>([target, from, worldX](float u) {
-            glm::vec3 p = target->transform().position();
-            p.x = Mix(from, worldX, u);
-            target->transform().SetPosition(p);
-        });
-    });
+    return MoveAxis(transform, 0, worldX, duration);
 }
 
 TweenHandle Tween::MoveY(Transform& transform, float worldY, float duration) {
-    Ref<SceneObject> target(transform.gameObject());
-    return System().Start(transform.gameObject(), nullptr, duration, [target, worldY] {
-        const float from = target->transform().position().y;
-        return std::function<void(float)>([target, from, worldY](float u) {
-            glm::vec3 p = target->transform().position();
-            p.y = Mix(from, worldY, u);
-            target->transform().SetPosition(p);
-        });
-    });
+    return MoveAxis(transform, 1, worldY, duration);
 }
 
 TweenHandle Tween::LocalMove(Transform& transform, const glm::vec3& localPosition, float duration) {

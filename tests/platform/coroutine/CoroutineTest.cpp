@@ -79,9 +79,9 @@ TEST_F(CoroutineTest, ZeroWaitResumesNextFrameNotTheSameOne) {
 struct OwnerCase {
     const char* name;
     void (*act)(Sequencer&);
-};// Test listings show the case's name rather than its bytes.
+};
+// Test listings show the case's name rather than its bytes.
 void PrintTo(const OwnerCase& c, std::ostream* os) { *os << c.name; }
-
 
 class CoroutineOwnerTest : public CoroutineTest, public testing::WithParamInterface<OwnerCase> {};
 

@@ -18,9 +18,9 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, const char* what) {
 struct ScreenCase {
     const char* name;
     glm::ivec2 size;
-};// Test listings show the case's name rather than its bytes.
+};
+// Test listings show the case's name rather than its bytes.
 void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
-
 
 class CameraConversionTest : public ::testing::TestWithParam<ScreenCase> {};
 

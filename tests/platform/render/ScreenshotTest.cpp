@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -39,6 +40,13 @@ protected:
     }
     void Render(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine.Frame(1.0f / 64);
+    }
+    /// Every pixel of the frame drawn last, row by row from the bottom.
+    std::vector<Color> Frame() {
+        std::vector<Color> pixels;
+        for (int y = 0; y < 960; ++y)
+            for (int x = 0; x < 540; ++x) pixels.push_back(graphics.ReadPixel(x, y));
+        return pixels;
     }
     Color PixelAt(glm::vec3 world) {
         const glm::vec3 s = camera->WorldToScreenPoint(world);
@@ -113,9 +121,9 @@ struct OrderCase {
     int orderA, orderB;
     float zA, zB;
     bool aOnTop;
-};// Test listings show the case's name rather than its bytes.
+};
+// Test listings show the case's name rather than its bytes.
 void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
-
 
 class DrawOrderTest : public ScreenshotTest, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -247,9 +255,9 @@ struct FillCase {
     float amount;
     glm::vec2 coveredPoint, emptyPoint;  // fractions of the rect
     float coverage;
-};// Test listings show the case's name rather than its bytes.
+};
+// Test listings show the case's name rather than its bytes.
 void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
-
 
 class ImageFillTest : public ScreenshotTest, public ::testing::WithParamInterface<FillCase> {};
 
@@ -365,15 +373,10 @@ TEST_F(ScreenshotTest, BakedBubblesMatchTheirTriangles) {
     }
     Render();
     ASSERT_GT(graphics.cachedMeshTextureCount(), 0u);
-    std::vector<Color> baked;
-    for (int y = 0; y < 960; ++y)
-        for (int x = 0; x < 540; ++x) baked.push_back(graphics.ReadPixel(x, y));
-
+    const std::vector<Color> baked = Frame();
     graphics.bakeShapes = false;
     Render();
-    std::vector<Color> direct;
-    for (int y = 0; y < 960; ++y)
-        for (int x = 0; x < 540; ++x) direct.push_back(graphics.ReadPixel(x, y));
+    const std::vector<Color> direct = Frame();
     auto difference = [](const Color& a, const Color& b) {
         return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
     };

@@ -214,9 +214,9 @@ struct LayoutCase {
     const char* name;
     glm::vec2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
     glm::vec2 screenMin, screenMax;  // pixels on the 540 x 960 frame
-};// Test listings show the case's name rather than its bytes.
+};
+// Test listings show the case's name rather than its bytes.
 void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
-
 
 class UiLayoutTest : public UiTest, public ::testing::WithParamInterface<LayoutCase> {};
 
