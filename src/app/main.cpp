@@ -2,11 +2,16 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
+#include "data/AssetLoader.h"
+#include "data/GameAssets.h"
+#include "data/GameData.h"
 #include "platform/Application.h"
 #include "platform/Log.h"
 #include "platform/core/Engine.h"
@@ -15,6 +20,7 @@
 #include "platform/pipkit/PrivacyManager.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Window.h"
+#include "platform/storage/AssetFolder.h"
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/KeyValueStore.h"
 #include "scenes/Scenes.h"
@@ -28,11 +34,58 @@ struct Options {
     std::optional<std::string> dataDir;
     std::optional<std::string> screenshot;
     std::optional<std::string> consent;
+    std::optional<std::string> assets;
+    std::optional<int32_t> level;
+    std::optional<std::string> validateAssets;  // the folder to check, empty for the one the game plays
 };
 
 constexpr int DEFAULT_FRAME_RATE = 60;
 
+std::string AssetsToPlay(const Options& options) { return options.assets.value_or(engine::AssetFolder::Default()); }
+
+std::string Counted(size_t count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
+/// Every problem on its own line, then a summary; opens no window and touches no data folder.
+int ValidateAssets(const std::string& folder) {
+    GameAssets assets;
+    const std::vector<AssetProblem> problems = AssetLoader::Load(folder, assets);
+    for (const AssetProblem& problem : problems) std::printf("%s\n", problem.ToString().c_str());
+    const size_t errors = AssetLoader::ErrorCount(problems);
+    const size_t warnings = problems.size() - errors;
+    std::string summary;
+    if (errors > 0) {
+        summary = Counted(errors, "problem") + " in " + folder;
+        if (warnings > 0) summary += " (and " + Counted(warnings, "warning") + ")";
+    } else {
+        std::set<std::string> formations;
+        for (const auto& [name, phase] : assets.phases) {
+            for (const auto& placement : phase.formations) formations.insert(placement.formation.name);
+        }
+        const size_t levels = assets.levels.initialLevels.size() + assets.levels.mainRotation.size();
+        summary = folder + ": all assets are valid (" + Counted(levels, "level") + ", " +
+                  Counted(assets.phases.size(), "phase") + ", " + Counted(formations.size(), "formation") + ")";
+        if (warnings > 0) summary += ", with " + Counted(warnings, "warning");
+    }
+    std::printf("%s\n", summary.c_str());
+    return errors > 0 ? 1 : 0;
+}
+
+/// False, after listing the problems on standard error, when the game cannot play these assets.
+bool LoadAssetsToPlay(const std::string& folder, GameAssets& assets) {
+    const std::vector<AssetProblem> problems = AssetLoader::Load(folder, assets);
+    for (const AssetProblem& problem : problems) std::fprintf(stderr, "%s\n", problem.ToString().c_str());
+    if (AssetLoader::ErrorCount(problems) == 0) return true;
+    std::fprintf(stderr, "The game cannot start: fix the asset files above (bubbles --validate-assets lists them).\n");
+    return false;
+}
+
 int Run(const Options& options) {
+    // Before the window and the player's store: broken assets must not cost a launch or touch a save.
+    GameAssets assets;
+    if (!LoadAssetsToPlay(AssetsToPlay(options), assets)) return 1;
+
     // Declared before the engine so the window outlives the graphics service drawing into it.
     std::unique_ptr<engine::Window> window;
     engine::Engine engine;
@@ -43,6 +96,8 @@ int Run(const Options& options) {
     engine.SetStore(std::make_unique<engine::KeyValueStore>(engine::DataFolder::Resolve(dataDir)));
     engine::PrivacyManager::Initialize(engine);
     if (options.consent) engine::PrivacyManager::AnswerUpFront(*options.consent == "accept");
+    // Level N is the one played after N - 1 wins; the count stays stored, as a real win would leave it.
+    if (options.level) GameData::SetLevelsFinished(*options.level - 1);
 
     // Headless runs draw into an offscreen software frame of the default window size.
     auto& graphics = engine.Service<engine::Graphics>();
@@ -52,7 +107,7 @@ int Run(const Options& options) {
         graphics.UseWindow(*window);
     }
 
-    scenes::RegisterScenes(engine);
+    scenes::RegisterScenes(engine, scenes::GameContent::Build(engine, assets));
     engine.LoadSceneNow(0);
 
     // A headless run with a known end draws only the frame it saves: software drawing costs far
@@ -96,6 +151,16 @@ int main(int argc, char** argv) {
         ->type_name("PATH");
     app.add_option("--consent", options.consent, "Answer the privacy prompt up front (kiosks, CI)")
         ->check(CLI::IsMember({"accept", "decline"}));
+    app.add_option("--level", options.level, "Play level N (stores N - 1 levels finished first)")
+        ->check(CLI::Range(1, 1000000))
+        ->type_name("N");
+    app.add_option("--assets", options.assets, "Play with the asset files in DIR instead of the game's own")
+        ->type_name("DIR");
+    app.add_option("--validate-assets", options.validateAssets,
+                   "Check every asset file in DIR (default: the assets the game would play), list the problems "
+                   "and exit: 1 when there is any")
+        ->expected(0, 1)
+        ->type_name("[DIR]");
 
     try {
         app.parse(argc, argv);
@@ -107,6 +172,9 @@ int main(int argc, char** argv) {
     }
 
     try {
+        if (options.validateAssets) {
+            return ValidateAssets(options.validateAssets->empty() ? AssetsToPlay(options) : *options.validateAssets);
+        }
         return Run(options);
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());

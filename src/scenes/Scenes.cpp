@@ -1,27 +1,85 @@
 #include "scenes/Scenes.h"
 
+#include "game/GameInitializer.h"
+#include "game/GameManager.h"
 #include "platform/pipkit/ConsentPrompt.h"
 #include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "scenes/BubbleLook.h"
 
 namespace scenes {
 
+using namespace engine;
+
 namespace {
 
-void BuildBoot(engine::Engine& engine) {
+Camera& MakeMainCamera(Engine& engine) {
     auto& cameraObject = engine.CreateObject("Main Camera");
     cameraObject.transform().SetPosition({0, 0, -10});
-    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    auto& camera = cameraObject.AddComponent<Camera>();
     camera.orthographicSize = 16.0f;
+    return camera;
+}
+
+void BuildBoot(Engine& engine) {
+    MakeMainCamera(engine);
+    engine.CreateObject("GameInitializer").AddComponent<GameInitializer>();
     // The facade's own prompt; it hides itself at once when the player answered before.
-    engine::ConsentPrompt::Build(engine);
+    ConsentPrompt::Build(engine);
+}
+
+/// An empty, anchored place on the level's canvas that a HUD element fills.
+void AddHudPlace(Engine& engine, Transform& canvas, const char* name, glm::vec2 anchor, glm::vec2 position,
+                 glm::vec2 size) {
+    auto& place = engine.CreateObject(name, &canvas);
+    auto& rect = place.AddComponent<RectTransform>();
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.pivot = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+}
+
+void BuildLevel(Engine& engine, const GameContent& content) {
+    Camera& camera = MakeMainCamera(engine);
+    camera.backgroundColor = Color::FromHex(0x101a38);
+    // A calm backdrop that travels with the camera through the phases.
+    auto& backdrop = engine.CreateObject("Backdrop", &camera.transform());
+    backdrop.transform().SetLocalPosition({0, 0, 20});
+    auto& look = backdrop.AddComponent<SpriteRenderer>();
+    look.sprite = Sprite::Gradient({40.0f, 34.0f}, Color::FromHex(0x24306b), Color::FromHex(0x0c3b57), 5, 11);
+    look.sortingOrder = SortingOrder::Background;
+
+    auto& shooterPoint = engine.CreateObject("ShooterPoint");
+    shooterPoint.transform().SetPosition({0, -12, 0});
+
+    GameManager::Fields fields;
+    fields.levels = content.levels;
+    fields.prefabs = content.prefabs;
+    fields.config = content.config;
+    fields.bubbleSet = content.bubbleSet;
+    fields.tutorialConfig = content.tutorialConfig;
+    fields.shooterPoint = shooterPoint;
+    engine.CreateObject("GameManager").AddComponent<GameManager>(std::move(fields));
+
+    // The in-level canvas, with the places its HUD fills.
+    auto& canvasObject = engine.CreateObject("GameCanvas");
+    canvasObject.AddComponent<Canvas>();
+    canvasObject.AddComponent<RectTransform>();
+    Transform& canvas = canvasObject.transform();
+    AddHudPlace(engine, canvas, "SettingsButton", {0.0f, 1.0f}, {40, -40}, {130, 130});
+    AddHudPlace(engine, canvas, "LevelLabel", {0.5f, 1.0f}, {0, -50}, {600, 100});
+    AddHudPlace(engine, canvas, "ProgressBar", {0.5f, 1.0f}, {0, -170}, {700, 60});
+    AddHudPlace(engine, canvas, "GemLabel", {1.0f, 1.0f}, {-40, -50}, {300, 90});
 }
 
 }  // namespace
 
-void RegisterScenes(engine::Engine& engine) {
+void RegisterScenes(Engine& engine, const GameContent& content) {
     // The boot scene settles consent and hands over to "Level"; the level scene holds the game.
     engine.RegisterScene("Boot", BuildBoot);
-    engine.RegisterScene("Level", [](engine::Engine&) {});
+    engine.RegisterScene("Level", [content](Engine& e) { BuildLevel(e, content); });
 }
 
 }  // namespace scenes

@@ -8,6 +8,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/storage/KeyValueStore.h"
 #include "scenes/Scenes.h"
+#include "support/GameFixture.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -28,7 +29,8 @@ protected:
                 answers.push_back({ads, analytics});
             });
             PrivacyManager::Initialize(engine);
-            scenes::RegisterScenes(engine);
+            content = testing_support::LoadContent(engine, testing_support::FixtureAssets("stack"));
+            scenes::RegisterScenes(engine, content);
             engine.LoadSceneNow(0);
             engine.Frame(1.0f / 60);
         }
@@ -44,6 +46,7 @@ protected:
             return prompt && prompt->activeInHierarchy();
         }
         Engine engine;
+        scenes::GameContent content;
         std::vector<std::pair<bool, bool>> answers;
         Connection connection;
     };

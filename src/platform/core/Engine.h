@@ -82,6 +82,15 @@ public:
                 if (auto* t = object->GetComponent<T>()) return t;
         return nullptr;
     }
+    /// Every such component on live, active objects, in the objects' creation order.
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> found;
+        for (auto& object : _objects)
+            if (object && !object->_isTemplate && object->_activeInHierarchy)
+                for (T* t : object->GetComponents<T>()) found.push_back(t);
+        return found;
+    }
     size_t ObjectCount() const;
 
     // Scenes

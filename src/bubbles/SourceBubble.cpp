@@ -1,0 +1,7 @@
+#include "bubbles/SourceBubble.h"
+
+#include "bubbles/BubbleFormationSource.h"
+
+void SourceBubble::TryGetParentSource() {
+    if (!parentSource) parentSource = GetComponentInParent<BubbleFormationSource>();
+}

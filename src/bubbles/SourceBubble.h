@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/core/Component.h"
+#include "bubbles/BubbleFormation.h"
+#include "bubbles/BubbleFormationSource.h"
+#include "platform/core/Ref.h"
+
+/// What a shot touches when it reaches a formation's source: a round target with its own collider
+/// at or below the source object. Its presence is what the connectivity search looks for.
+class SourceBubble : public engine::Behaviour<SourceBubble> {
+public:
+    SourceBubble() = default;
+    explicit SourceBubble(engine::Ref<BubbleFormationSource> parentSource) : parentSource(parentSource) {}
+
+    /// Set when the formation binds its source bubbles at level start.
+    engine::Ref<BubbleFormation> FormationAttachedTo;
+
+    BubbleFormationSource* ParentSource() const { return parentSource.Get(); }
+
+    void Awake() override { TryGetParentSource(); }
+
+private:
+    void TryGetParentSource();
+
+    engine::Ref<BubbleFormationSource> parentSource;
+};

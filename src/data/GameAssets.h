@@ -1,0 +1,18 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/BubbleColorAsset.h"
+#include "data/ConfigData.h"
+#include "data/LevelCatalogueAsset.h"
+#include "data/PhaseAsset.h"
+
+/// Everything the game plays with, as AssetLoader read it from one asset folder.
+struct GameAssets {
+    ConfigData config;          // ordinary levels (2 on)
+    ConfigData tutorialConfig;  // level 1
+    std::vector<BubbleColorAsset> bubbleSet;
+    std::map<std::string, PhaseAsset> phases;  // every file in phases/, by name
+    LevelCatalogueAsset levels;
+};

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "platform/events/Event.h"
+
+/// The player's progress and settings, kept as whole numbers in the engine's durable store. Nothing
+/// is cached: every read goes to the store and every write is on disk before it returns.
+class GameData {
+public:
+    static constexpr std::string_view TOTAL_PLAYER_CURRENCY = "totalplayercurrency";
+    static constexpr std::string_view LEVELS_FINISHED_KEY = "LevelsFinishedKey";
+    static constexpr std::string_view LAST_BACKGROUND_KEY = "lastbackgroundkey";
+    static constexpr std::string_view MUSIC_SETTING_KEY = "musicsettingkey";
+    static constexpr std::string_view HAPTICS_SETTING_KEY = "hapticsettingkey";
+
+    /// Raised after every write of the gem total, changed or not.
+    static inline engine::Event<> OnCurrencyChanged;
+
+    static int32_t TotalPlayerCurrency();
+    static void SetTotalPlayerCurrency(int32_t value);
+
+    /// Never negative: a negative stored count reads as 0.
+    static int32_t LevelsFinished();
+    static void SetLevelsFinished(int32_t value);
+
+    static int32_t LastBackgroundIndex();
+    static void SetLastBackgroundIndex(int32_t value);
+
+    /// On unless the store holds 0.
+    static bool MusicSetting();
+    static void SetMusicSetting(bool on);
+
+    /// Off by default on Android (vibration there is opt-in), on elsewhere.
+    static bool HapticsSetting();
+    static void SetHapticsSetting(bool on);
+};

@@ -1,0 +1,25 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "data/FormationAsset.h"
+
+/// One phase as phases/<name>.json gives it: the formations it places, each a copy of its file's
+/// (or the inline) formation with its origin at `position` in the phase's frame.
+struct PhaseAsset {
+    /// Where a phase's bubbles, source bubbles and stars may stand, in the phase's frame: 17 units wide
+    /// and 21 high around (0, 0.75).
+    static constexpr float AREA_LEFT = -8.5f;
+    static constexpr float AREA_RIGHT = 8.5f;
+    static constexpr float AREA_BOTTOM = -9.75f;
+    static constexpr float AREA_TOP = 11.25f;
+
+    std::string name;  // relative to phases/, without ".json"
+    struct Placement {
+        FormationAsset formation;
+        glm::vec2 position{0.0f, 0.0f};
+    };
+    std::vector<Placement> formations;  // at least one, in file order
+};

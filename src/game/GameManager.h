@@ -1,0 +1,98 @@
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "data/BubbleData.h"
+#include "data/BubbleSetData.h"
+#include "data/ConfigData.h"
+#include "data/PrefabsData.h"
+#include "game/GameState.h"
+#include "levels/LevelInfo.h"
+#include "levels/LevelPhase.h"
+#include "levels/LevelsData.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/coroutine/Coroutine.h"
+#include "platform/events/Connections.h"
+#include "platform/events/Event.h"
+
+class BubbleShooter;
+
+/// The hub of the "Level" scene. When created it builds the level the stored progress selects,
+/// all in one frame: the walls, the phases 25 units apart with their formations, the shooter, and
+/// the colours of every bubble. Before its first frame it announces the level and glides the camera
+/// from the top phase down to the first. A level lives exactly as long as the scene: every way on
+/// reloads it, and the manager builds everything again from the stored progress.
+class GameManager : public engine::Behaviour<GameManager> {
+public:
+    static inline engine::Event<int32_t> OnLevelStarted;
+    static inline engine::Event<> OnPhaseStarted;
+    static inline engine::Event<> OnPhaseWon;
+    static inline engine::Event<> OnGameLost;
+    static inline engine::Event<> OnGameWon;
+
+    static constexpr float SpacingBetweenPhases = 25.0f;
+
+    /// The manager of the running scene; set when a manager is created and never cleared, so it
+    /// reads null once that manager is gone.
+    static inline engine::Ref<GameManager> Instance;
+
+    /// The assets and scene references a scene builder hands over.
+    struct Fields {
+        std::shared_ptr<LevelsData> levels;
+        std::shared_ptr<const PrefabsData> prefabs;
+        std::shared_ptr<const ConfigData> config;
+        std::shared_ptr<const BubbleSetData> bubbleSet;
+        std::shared_ptr<const ConfigData> tutorialConfig;
+        engine::Ref<engine::SceneObject> shooterPoint;
+    };
+
+    GameManager() = default;
+    explicit GameManager(Fields fields);
+
+    const PrefabsData& Prefabs() const { return *prefabs; }
+    /// The tuning in force: the tutorial tuning below level 2, the ordinary one from level 2 on.
+    const ConfigData& Config() const;
+    BubbleShooter* Shooter() const { return _shooter.Get(); }
+    LevelInfo& Level() const { return *_level; }
+    GameState State() const { return _state; }
+    uint32_t CurrencyEarnedThisLevel() const { return _currencyEarnedThisLevel; }
+    /// The phase being played, or null once every phase is cleared.
+    LevelPhase* CurrentPhase() const;
+
+    /// The magazine's colour draw, preferring colours still present in the phase being played.
+    std::shared_ptr<const BubbleData> GetRandomBubbleData() const;
+
+    /// Waits `seconds` of game time, then spawns `prefab` at its own pose with no parent.
+    engine::Coroutine Co_WaitSpawnPrefab(float seconds, engine::Ref<engine::SceneObject> prefab);
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void InitializeLevelInfo();
+    void SpawnWalls();
+    void SpawnPhases();
+    void SpawnShooter();
+    void RandomizePhasesColors();
+    void StartSequence();
+
+    std::shared_ptr<LevelsData> levels;
+    std::shared_ptr<const PrefabsData> prefabs;
+    std::shared_ptr<const ConfigData> config;
+    std::shared_ptr<const BubbleSetData> bubbleSet;
+    std::shared_ptr<const ConfigData> tutorialConfig;
+    engine::Ref<engine::SceneObject> _shooterPoint;
+
+    engine::Ref<BubbleShooter> _shooter;
+    LevelInfo* _level = nullptr;  // a record of `levels`, which this manager keeps alive
+    GameState _state = GameState::Playing;
+    uint32_t _currencyEarnedThisLevel = 0;
+    std::deque<engine::Ref<LevelPhase>> _remainingPhases;
+    engine::Connections _connections;
+};
+
+// After the class: the shooter holds a reference back to the manager.
+#include "shooter/BubbleShooter.h"

@@ -1,0 +1,25 @@
+#pragma once
+#include "platform/core/Engine.h"
+#include "platform/render/Color.h"
+
+namespace scenes {
+
+/// Sorting orders of the level's world drawing, back to front.
+namespace SortingOrder {
+inline constexpr int Background = -100;
+inline constexpr int Walls = -10;
+inline constexpr int Liquid = 10;
+inline constexpr int Glass = 11;
+inline constexpr int SourceGlass = 12;
+inline constexpr int Star = 13;
+inline constexpr int Shooter = 20;
+}  // namespace SortingOrder
+
+/// Makes `bubble` a standard bubble: `Bubble`, a circle collider of radius 0.5 and, in its
+/// container, the glass over the liquid, both untinted until the bubble gets its colour.
+void MakeBubble(engine::Engine& engine, engine::SceneObject& bubble);
+
+/// A source bubble's glass, of world radius `radius`, under `parent`.
+void AddSourceGlass(engine::Engine& engine, engine::SceneObject& sourceBubble, float radius);
+
+}  // namespace scenes

@@ -1,0 +1,90 @@
+#include "data/GameData.h"
+
+#include <filesystem>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/storage/KeyValueStore.h"
+#include "support/EngineFixture.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using engine::KeyValueStore;
+
+class GameDataTest : public testing_support::EngineFixture {
+protected:
+    GameDataTest() : folder(testing_support::MakeUniqueFolder("gamedata")) { Reopen(); }
+    ~GameDataTest() override { std::filesystem::remove_all(folder); }
+
+    /// A new store over the same file: what a later session reads.
+    void Reopen() { engine.SetStore(std::make_unique<KeyValueStore>(folder)); }
+    KeyValueStore& store() { return *engine.store(); }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(GameDataTest, AFreshInstallReadsTheDefaults) {
+    EXPECT_EQ(GameData::TotalPlayerCurrency(), 0);
+    EXPECT_EQ(GameData::LevelsFinished(), 0);
+    EXPECT_EQ(GameData::LastBackgroundIndex(), 0);
+    EXPECT_TRUE(GameData::MusicSetting());
+    // This build runs on the desktop, where haptics default to on.
+    EXPECT_TRUE(GameData::HapticsSetting());
+}
+
+TEST_F(GameDataTest, StoredValuesReadByTheirRules) {
+    const struct {
+        const char* name;
+        std::string_view key;
+        int32_t stored;
+        int32_t (*read)();
+        int32_t expected;
+    } cases[] = {
+        {"negative levels finished read as 0", GameData::LEVELS_FINISHED_KEY, -3,
+         [] { return GameData::LevelsFinished(); }, 0},
+        {"levels finished as stored", GameData::LEVELS_FINISHED_KEY, 12, [] { return GameData::LevelsFinished(); },
+         12},
+        {"gems as stored, even negative", GameData::TOTAL_PLAYER_CURRENCY, -40,
+         [] { return GameData::TotalPlayerCurrency(); }, -40},
+        {"any non-zero music value is on", GameData::MUSIC_SETTING_KEY, 7,
+         [] { return int32_t(GameData::MusicSetting()); }, 1},
+        {"music 0 is off", GameData::MUSIC_SETTING_KEY, 0, [] { return int32_t(GameData::MusicSetting()); }, 0},
+        {"haptics -1 is on", GameData::HAPTICS_SETTING_KEY, -1, [] { return int32_t(GameData::HapticsSetting()); },
+         1},
+        {"haptics 0 is off", GameData::HAPTICS_SETTING_KEY, 0, [] { return int32_t(GameData::HapticsSetting()); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store().SetInt(std::string(c.key), c.stored);
+        EXPECT_EQ(c.read(), c.expected);
+    }
+}
+
+TEST_F(GameDataTest, WritesAreDurableAndStoredAsTheKeysTheGameShipsWith) {
+    GameData::SetTotalPlayerCurrency(250);
+    GameData::SetLevelsFinished(4);
+    GameData::SetLastBackgroundIndex(2);
+    GameData::SetMusicSetting(false);
+    GameData::SetHapticsSetting(false);
+    Reopen();
+    EXPECT_EQ(store().GetInt("totalplayercurrency", -1), 250);
+    EXPECT_EQ(store().GetInt("LevelsFinishedKey", -1), 4);
+    EXPECT_EQ(store().GetInt("lastbackgroundkey", -1), 2);
+    EXPECT_EQ(store().GetInt("musicsettingkey", -1), 0);
+    EXPECT_EQ(store().GetInt("hapticsettingkey", -1), 0);
+    GameData::SetMusicSetting(true);
+    EXPECT_EQ(store().GetInt("musicsettingkey", -1), 1);
+}
+
+TEST_F(GameDataTest, EveryGemWriteRaisesTheEventAfterStoring) {
+    std::vector<int32_t> seen;
+    auto connection = GameData::OnCurrencyChanged.Subscribe([&] { seen.push_back(GameData::TotalPlayerCurrency()); });
+    GameData::SetTotalPlayerCurrency(30);
+    GameData::SetTotalPlayerCurrency(30);
+    GameData::SetLevelsFinished(1);  // not the gem total: no event
+    EXPECT_EQ(seen, (std::vector<int32_t>{30, 30}));
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+// The "Level" scene built from a small fixture catalogue: one-phase level 1 (tutorial tuning,
+// forced colours), four-phase level 2, a two-phase rotation level.
+#include "game/GameManager.h"
+
+#include <algorithm>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "bubbles/Bubble.h"
+#include "bubbles/BubbleColorPicker.h"
+#include "bubbles/BubbleFormation.h"
+#include "bubbles/SourceBubble.h"
+#include "data/GameData.h"
+#include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Layers.h"
+#include "platform/render/Camera.h"
+#include "shooter/BuildLimits.h"
+#include "shooter/Walls.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using engine::Color;
+
+const Color RED = BubbleColorPicker::Colors[0].second;
+const Color BLUE = BubbleColorPicker::Colors[1].second;
+const Color GREEN = BubbleColorPicker::Colors[2].second;
+const Color YELLOW = BubbleColorPicker::Colors[4].second;
+
+class GameManagerTest : public testing_support::GameFixture {
+protected:
+    GameManagerTest() : GameFixture(testing_support::FixtureAssets("stack")) {}
+
+    GameManager& manager() { return *GameManager::Instance; }
+    float cameraY() { return engine::Camera::main()->transform().position().y; }
+
+    /// Every bubble of the level with the phase (0-based, bottom first) it hangs in.
+    std::vector<std::pair<int, Bubble*>> BubblesByPhase() {
+        std::vector<std::pair<int, Bubble*>> out;
+        for (auto* formation : engine.FindObjectsOfType<BubbleFormation>()) {
+            const int phase = static_cast<int>(std::lround(formation->transform().parent()->position().y / 25.0f));
+            for (Bubble* bubble : formation->RemainingBubbles()) out.push_back({phase, bubble});
+        }
+        return out;
+    }
+};
+
+TEST_F(GameManagerTest, LevelOneIsBuiltInOneFrameWithEveryBubbleAttachedAndColoured) {
+    std::vector<std::string> journal;
+    auto started = GameManager::OnLevelStarted.Subscribe([&](int32_t level) { journal.push_back("level " + std::to_string(level)); });
+    auto phase = GameManager::OnPhaseStarted.Subscribe([&] { journal.push_back("phase"); });
+    StartLevel(0);
+
+    EXPECT_EQ(journal, (std::vector<std::string>{"level 1", "phase"}));
+    const LevelInfo& level = manager().Level();
+    EXPECT_EQ(level.LevelAsInt, 1);
+    EXPECT_EQ(&manager().Config(), content.tutorialConfig.get());
+    EXPECT_EQ(level.BubblesCount(), 3u) << "one shot per forced colour";
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(engine::Time::fixedDeltaTime(), 0.02f);
+
+    ASSERT_NE(engine.FindObjectOfType<Walls>(), nullptr);
+    ASSERT_NE(manager().Shooter(), nullptr);
+    EXPECT_EQ(manager().Shooter()->transform().position(), glm::vec3(0, -12, 0));
+    EXPECT_EQ(manager().Shooter()->transform().parent()->gameObject().name, "ShooterPoint");
+    EXPECT_NE(engine.Find("ProjectilesBeingShotParent"), nullptr);
+    ASSERT_NE(manager().CurrentPhase(), nullptr);
+    EXPECT_EQ(manager().CurrentPhase()->transform().position(), glm::vec3(0.0f));
+
+    // Identifiers in order of first appearance: the first formation's Blue, Red, Green, then Yellow.
+    EXPECT_EQ(level.DistinctStartingColors, (std::vector<Color>{BLUE, RED, GREEN, YELLOW}));
+    ASSERT_EQ(level.FinalDistinctDatas.size(), 4u);
+    const std::set<const BubbleData*> used(
+        {level.FinalDistinctDatas[0].get(), level.FinalDistinctDatas[1].get(), level.FinalDistinctDatas[2].get(),
+         level.FinalDistinctDatas[3].get()});
+    EXPECT_EQ(used.size(), 4u) << "no colour serves two identifiers";
+
+    const auto bubbles = BubblesByPhase();
+    ASSERT_EQ(bubbles.size(), 6u);
+    for (const auto& [phaseIndex, bubble] : bubbles) {
+        ASSERT_TRUE(bubble->Data()) << "every bubble is coloured";
+        EXPECT_TRUE(used.count(bubble->Data().get()));
+        EXPECT_EQ(bubble->gameObject().layer(), engine::Layers::AttachedBubbles);
+        EXPECT_EQ(bubble->FormationAttachedTo.Get(), bubble->transform().parent()->gameObject().GetComponent<BubbleFormation>());
+        EXPECT_EQ(bubble->RendererCached()->material.color, bubble->Data()->Material().color);
+    }
+    // The two Reds (one per formation) share their colour; Blue and Red differ.
+    EXPECT_EQ(bubbles[1].second->Data(), bubbles[4].second->Data());
+    EXPECT_EQ(bubbles[0].second->Data(), bubbles[2].second->Data());
+    EXPECT_NE(bubbles[0].second->Data(), bubbles[1].second->Data());
+    for (auto* source : engine.FindObjectsOfType<SourceBubble>()) EXPECT_TRUE(source->FormationAttachedTo);
+
+    // Editing aids are gone after the first frame; so are the colour pickers.
+    Step();
+    EXPECT_TRUE(engine.FindObjectsOfType<BuildLimits>().empty());
+    EXPECT_TRUE(engine.FindObjectsOfType<BubbleColorPicker>().empty());
+}
+
+TEST_F(GameManagerTest, PhasesStack25UnitsApartAndTheCameraGlidesDownOneSecondPerPhase) {
+    const struct {
+        int32_t finished;
+        std::vector<float> phaseHeights;
+    } cases[] = {
+        {0, {0}},
+        {1, {0, 25, 50, 75}},
+        {2, {0, 25}},  // the rotation level
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.finished + 1));
+        StartLevel(c.finished);
+        std::vector<float> heights;
+        for (auto* phase : engine.FindObjectsOfType<LevelPhase>()) heights.push_back(phase->transform().position().y);
+        EXPECT_EQ(heights, c.phaseHeights);
+
+        const float top = c.phaseHeights.back();
+        const float seconds = static_cast<float>(c.phaseHeights.size());
+        // Tweens begin on the frame after they are made: the zero-length one lifts the camera to
+        // the top, and the glide starts from there in the same step.
+        Step();
+        EXPECT_NEAR(cameraY(), top, 1.0f) << "the glide starts over the top phase";
+        Step(static_cast<int>(seconds * 64) / 2);
+        if (top > 0) {
+            EXPECT_LT(cameraY(), top);
+            EXPECT_GT(cameraY(), 0.0f);
+        }
+        Step(static_cast<int>(seconds * 64) / 2 + 1);
+        EXPECT_FLOAT_EQ(cameraY(), 0.0f) << "and rests on the first phase";
+    }
+}
+
+TEST_F(GameManagerTest, TheTuningInForceFollowsTheLevelNumber) {
+    StartLevel(0);
+    EXPECT_EQ(manager().Config().MinBubblesForCollect(), 2u);
+    StartLevel(1);
+    EXPECT_EQ(&manager().Config(), content.config.get());
+    EXPECT_EQ(manager().Config().MinBubblesForCollect(), 3u);
+}
+
+TEST_F(GameManagerTest, TildeReloadsTheLevelTheStoreSelectsAtNormalSpeed) {
+    StartLevel(1);
+    engine::Ref<GameManager> first = GameManager::Instance;
+    engine::Time::SetTimeScale(0.0f);  // as the settings panel pauses
+    engine::Time::SetFixedDeltaTime(0.0f);
+    auto& input = engine.Service<engine::InputSystem>();
+    input.PressKey(engine::KeyCode::BackQuote);
+    Step();
+    input.ReleaseKey(engine::KeyCode::BackQuote);
+    Step();
+    EXPECT_FALSE(first) << "the scene was rebuilt";
+    ASSERT_TRUE(GameManager::Instance);
+    EXPECT_EQ(manager().Level().LevelAsInt, 2) << "the same level again";
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+    EXPECT_EQ(engine::Time::fixedDeltaTime(), 0.02f);
+    EXPECT_EQ(engine.FindObjectsOfType<LevelPhase>().size(), 4u) << "nothing of the old level is left";
+
+    GameData::SetLevelsFinished(2);  // as a win stores it
+    input.PressKey(engine::KeyCode::BackQuote);
+    Step(2);
+    EXPECT_EQ(manager().Level().LevelAsInt, 3);
+}
+
+TEST_F(GameManagerTest, EachStartDrawsANewPairingFromTheSet) {
+    std::set<std::vector<const BubbleData*>> pairings;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        StartLevel(0);
+        std::vector<const BubbleData*> pairing;
+        for (const auto& data : manager().Level().FinalDistinctDatas) pairing.push_back(data.get());
+        pairings.insert(pairing);
+    }
+    EXPECT_GT(pairings.size(), 1u);
+}
+
+TEST_F(GameManagerTest, FormationsTurnInFromUpsideDownWithinTwoAndAHalfSeconds) {
+    StartLevel(0);
+    auto formations = engine.FindObjectsOfType<BubbleFormation>();
+    ASSERT_FALSE(formations.empty());
+    for (auto* formation : formations) EXPECT_NEAR(std::abs(formation->transform().eulerAngles().z), 180.0f, 0.01f);
+    Step(64 * 5 / 2 + 1);
+    for (auto* formation : formations) {
+        const float z = formation->transform().eulerAngles().z;
+        EXPECT_NEAR(std::min(z, 360.0f - z), 0.0f, 0.01f);
+    }
+}
+
+TEST_F(GameManagerTest, TheMagazineDrawPrefersColoursOfThePhaseBeingPlayed) {
+    StartLevel(1);
+    std::set<const BubbleData*> inFirstPhase;
+    for (Bubble* bubble : manager().CurrentPhase()->RemainingBubbles()) inFirstPhase.insert(bubble->Data().get());
+    std::set<const BubbleData*> drawn;
+    for (int i = 0; i < 200; ++i) drawn.insert(manager().GetRandomBubbleData().get());
+    EXPECT_EQ(drawn, inFirstPhase);
+}
+
+}  // namespace
