@@ -1,6 +1,7 @@
 #include "data/AssetJsonReader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <utility>
 
@@ -11,8 +12,9 @@ using Json = nlohmann::json;
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
 std::string Number(double value) {
-    Json number = value;
-    return number.dump();
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 std::string FloatExpectation(const AssetJsonReader::FloatRange& range) {
@@ -26,7 +28,8 @@ std::string FloatExpectation(const AssetJsonReader::FloatRange& range) {
 
 std::string UnsignedExpectation(const AssetJsonReader::UnsignedRange& range) {
     if (range.max == std::numeric_limits<uint32_t>::max()) {
-        return range.min == 0 ? "a non-negative whole number" : "a whole number of at least " + std::to_string(range.min);
+        return range.min == 0 ? "a non-negative whole number"
+                              : "a whole number of at least " + std::to_string(range.min);
     }
     return "a whole number from " + std::to_string(range.min) + " to " + std::to_string(range.max);
 }
@@ -303,8 +306,7 @@ bool ReadField(const Json* value, AssetJsonReader::Presence presence, T& target,
 
 }  // namespace
 
-bool AssetJsonReader::Fields::Unsigned(std::string_view key, uint32_t& target, UnsignedRange range,
-                                       Presence presence) {
+bool AssetJsonReader::Fields::Unsigned(std::string_view key, uint32_t& target, UnsignedRange range, Presence presence) {
     return ReadField(Find(key, presence), presence, target,
                      [&](const Json& v) { return _reader.Unsigned(v, PointerOf(key), range); });
 }

@@ -56,8 +56,7 @@ std::string ColourList(const std::set<int>& colours) {
 /// the formation's own root.
 std::string PartPointer(const FormationAsset& formation, size_t index) {
     const size_t bubbles = formation.bubbles.size();
-    return index < bubbles ? "/bubbles/" + std::to_string(index)
-                           : "/source/bubbles/" + std::to_string(index - bubbles);
+    return index < bubbles ? "/bubbles/" + std::to_string(index) : "/source/bubbles/" + std::to_string(index - bubbles);
 }
 
 /// Overlapping parts (source bubbles may overlap each other: a source can be built of several) and
@@ -139,8 +138,8 @@ private:
         if (!document) return std::nullopt;
         Fields f(reader, &*document, "",
                  {"currencyPerBubble", "currencyPerSource", "delayBetweenPhases", "delayBetweenBubblePops",
-                  "bubbleShootForce", "bubbleQueueSize", "bombChance", "buyExtraBubblesPrice",
-                  "buyExtraBubblesAmount", "minBubblesForCollect", "hintDelay", "changeBackgroundEvery"});
+                  "bubbleShootForce", "bubbleQueueSize", "bombChance", "buyExtraBubblesPrice", "buyExtraBubblesAmount",
+                  "minBubblesForCollect", "hintDelay", "changeBackgroundEvery"});
         ConfigData::Fields config;
         f.Unsigned("currencyPerBubble", config.currencyPerBubble);
         f.Unsigned("currencyPerSource", config.currencyPerSource);
@@ -242,7 +241,8 @@ private:
 
         if (const Json* list = root.Array("bubbles")) {
             for (size_t i = 0; i < list->size(); ++i) {
-                const auto bubble = ReadBubble(reader, (*list)[i], AssetJsonReader::Child(root.PointerOf("bubbles"), i));
+                const auto bubble =
+                    ReadBubble(reader, (*list)[i], AssetJsonReader::Child(root.PointerOf("bubbles"), i));
                 if (bubble) formation.bubbles.push_back(*bubble);
             }
         }
@@ -311,8 +311,8 @@ private:
             placement.formation = *it->second;
             label = "formation \"" + name + "\"";
         } else {
-            auto formation = ReadFormation(reader, f.Get("inline"), f.PointerOf("inline"),
-                                           phase + "#" + std::to_string(index));
+            auto formation =
+                ReadFormation(reader, f.Get("inline"), f.PointerOf("inline"), phase + "#" + std::to_string(index));
             if (!formation) return std::nullopt;
             placement.formation = std::move(*formation);
             label = "the inline formation";
@@ -335,8 +335,8 @@ private:
             parts.push_back({PartPointer(formation, i), circles[i].centre, circles[i].radius, "radius"});
         }
         const FormationAsset::Star& star = formation.source.star;
-        parts.push_back({"/source/star", placement.position + formation.source.position + star.offset, star.size / 2,
-                         "half size"});
+        parts.push_back(
+            {"/source/star", placement.position + formation.source.position + star.offset, star.size / 2, "half size"});
 
         std::vector<const Part*> outside;
         for (const Part& part : parts) {
@@ -372,11 +372,10 @@ private:
                     }
                 }
                 if (!hit) continue;
-                reader.Report(placed[b].pointer, placed[b].label + " overlaps " + placed[a].label + " at " +
-                                                     placed[a].pointer + ": its " +
-                                                     PartPointer(phase.formations[b].formation, hit->first) +
-                                                     " and that one's " +
-                                                     PartPointer(phase.formations[a].formation, hit->second));
+                reader.Report(placed[b].pointer,
+                              placed[b].label + " overlaps " + placed[a].label + " at " + placed[a].pointer + ": its " +
+                                  PartPointer(phase.formations[b].formation, hit->first) + " and that one's " +
+                                  PartPointer(phase.formations[a].formation, hit->second));
             }
         }
     }
@@ -432,8 +431,8 @@ private:
             level.phases.push_back(*name);
             const auto phase = _phases.find(*name);
             if (phase == _phases.end()) {
-                reader.Report(at, "phase \"" + *name + "\" not found (expected " + Path("phases/" + *name + ".json") +
-                                      ")");
+                reader.Report(at,
+                              "phase \"" + *name + "\" not found (expected " + Path("phases/" + *name + ".json") + ")");
                 record.complete = false;
                 continue;
             }
@@ -443,7 +442,8 @@ private:
         if (_bubbleSetSize && record.colours.size() > *_bubbleSetSize) {
             reader.Report(pointer, "uses " + std::to_string(record.colours.size()) + " colour identifiers (" +
                                        ColourList(record.colours) + ") but the bubble set has only " +
-                                       std::to_string(*_bubbleSetSize) + " colours");
+                                       std::to_string(*_bubbleSetSize) +
+                                       (*_bubbleSetSize == 1 ? " colour" : " colours"));
         }
         reader.SetMessagePrefix("");
         out.push_back(std::move(level));
@@ -463,9 +463,8 @@ private:
             record = &records[initialCount + (number - initialCount - 1) % rotationCount];
             level += " (" + LevelName(record->number) + " again)";
         } else {
-            reader.Warn(entry.PointerOf("levelToForce"),
-                        level + " is never played (" + std::to_string(initialCount) +
-                            " levels and no rotation), so this order is never used");
+            reader.Warn(entry.PointerOf("levelToForce"), level + " is never played (" + std::to_string(initialCount) +
+                                                             " levels and no rotation), so this order is never used");
             return;
         }
         if (!record->complete) return;
@@ -511,8 +510,8 @@ private:
             const Json* order = entry.Array("bubblesOrder", 1, "colour", REQUIRED);
             ok = ok && order;
             for (size_t j = 0; order && j < order->size(); ++j) {
-                const auto colour = reader.Choice((*order)[j], AssetJsonReader::Child(entry.PointerOf("bubblesOrder"), j),
-                                                  BUBBLE_COLOR_NAMES);
+                const auto colour = reader.Choice(
+                    (*order)[j], AssetJsonReader::Child(entry.PointerOf("bubblesOrder"), j), BUBBLE_COLOR_NAMES);
                 if (colour) forced.colorIndices.push_back(*colour);
                 ok = ok && colour;
             }

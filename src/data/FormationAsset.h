@@ -25,7 +25,7 @@ struct FormationAsset {
     };
     struct Star {
         glm::vec2 offset{0.0f, 0.0f};  // from the source's position
-        float size = 1.4f;              // width in world units
+        float size = 1.4f;             // width in world units
     };
     struct Source {
         glm::vec2 position{0.0f, 0.0f};

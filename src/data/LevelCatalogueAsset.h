@@ -8,7 +8,7 @@
 struct LevelCatalogueAsset {
     /// The shooter's first colours for one level number, in order; the level gets one shot each.
     struct Forced {
-        uint32_t levelToForce = 1;     // the level number, 1 on
+        uint32_t levelToForce = 1;      // the level number, 1 on
         std::vector<int> colorIndices;  // into BUBBLE_COLOR_NAMES
     };
     struct Level {

@@ -193,4 +193,16 @@ TEST_F(GameManagerTest, TheMagazineDrawPrefersColoursOfThePhaseBeingPlayed) {
     EXPECT_EQ(drawn, inFirstPhase);
 }
 
+TEST_F(GameManagerTest, APhaseWithoutBubblesHandsTheDrawOnToTheNextPhase) {
+    StartLevel(2);  // the rotation level: a bare source, then a phase of Red and Yellow
+    ASSERT_NE(manager().CurrentPhase(), nullptr);
+    EXPECT_TRUE(manager().CurrentPhase()->RemainingBubbles().empty());
+    EXPECT_TRUE(manager().CurrentPhase()->RemainingDistinctDatas().empty());
+    const auto& datas = manager().Level().FinalDistinctDatas;
+    ASSERT_EQ(datas.size(), 2u);
+    std::set<const BubbleData*> drawn;
+    for (int i = 0; i < 100; ++i) drawn.insert(manager().GetRandomBubbleData().get());
+    EXPECT_EQ(drawn, (std::set<const BubbleData*>{datas[0].get(), datas[1].get()}));
+}
+
 }  // namespace
