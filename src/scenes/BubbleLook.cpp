@@ -13,7 +13,7 @@ namespace {
 constexpr float BUBBLE_RADIUS = 0.5f;
 constexpr float LIQUID_SCALE = 0.9f;
 // The liquid's level: a little over half full reads as a filled glass at a glance.
-constexpr float LIQUID_FILL = 0.55f;
+constexpr float LIQUID_FILL = 0.62f;
 // A source is the target: warm, clear glass that stands apart from every bubble colour.
 constexpr Color SOURCE_GLASS = Color::FromHex(0xfff1c9);
 
