@@ -15,6 +15,7 @@
 #include "data/AssetJsonReader.h"
 #include "data/BubbleColorNames.h"
 #include "data/FormationGeometry.h"
+#include "levels/LevelsData.h"
 #include "platform/storage/AssetFolder.h"
 
 namespace {
@@ -30,8 +31,6 @@ constexpr uint32_t UNSIGNED_MAX = UnsignedRange{}.max;
 constexpr std::array<std::string_view, 2> BODY_TYPES = {"pinned", "fixed"};
 // Lattice rows meant to end on the area's edge land there only within float rounding.
 constexpr float AREA_TOLERANCE = 1e-4f;
-
-std::string LevelName(size_t number) { return "LEVEL " + std::to_string(number); }
 
 /// A length or coordinate in a message: at most three decimals, no trailing zeros.
 std::string Short(float value) {
@@ -414,7 +413,7 @@ private:
 
     Record ReadLevel(AssetJsonReader& reader, const Json& value, const std::string& pointer, size_t number,
                      std::vector<LevelCatalogueAsset::Level>& out) {
-        reader.SetMessagePrefix(LevelName(number) + ": ");
+        reader.SetMessagePrefix(LevelsData::LevelLabel(number) + ": ");
         Record record{number, true, {}};
         LevelCatalogueAsset::Level level;
         Fields f(reader, &value, pointer, {"bubblesCount", "phasesPrefabs"});
@@ -456,12 +455,12 @@ private:
         const size_t number = forced.levelToForce;
         const size_t rotationCount = records.size() - initialCount;
         const Record* record = nullptr;
-        std::string level = LevelName(number);
+        std::string level = LevelsData::LevelLabel(number);
         if (number <= records.size()) {
             record = &records[number - 1];
         } else if (rotationCount > 0) {
             record = &records[initialCount + (number - initialCount - 1) % rotationCount];
-            level += " (" + LevelName(record->number) + " again)";
+            level += " (" + LevelsData::LevelLabel(record->number) + " again)";
         } else {
             reader.Warn(entry.PointerOf("levelToForce"), level + " is never played (" + std::to_string(initialCount) +
                                                              " levels and no rotation), so this order is never used");
@@ -518,7 +517,7 @@ private:
             if (!ok) continue;
             const auto [first, inserted] = firstForLevel.emplace(forced.levelToForce, entry.pointer());
             if (!inserted) {
-                reader.Warn(entry.PointerOf("levelToForce"), LevelName(forced.levelToForce) +
+                reader.Warn(entry.PointerOf("levelToForce"), LevelsData::LevelLabel(forced.levelToForce) +
                                                                  " already has a forced order at " + first->second +
                                                                  "; only that one counts");
                 continue;

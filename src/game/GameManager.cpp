@@ -53,6 +53,7 @@ void GameManager::SpawnPhases() {
     auto& engine = engine::Engine::Current();
     int index = 0;
     for (LevelPhase* prefab : _level->PhasesPrefabs()) {
+        if (!prefab) continue;  // the loader builds every phase template with its LevelPhase
         const glm::vec3 position(0.0f, static_cast<float>(index++) * SpacingBetweenPhases, 0.0f);
         engine::SceneObject& spawned = engine.Instantiate(prefab->gameObject(), position, glm::quat(1, 0, 0, 0));
         auto* phase = spawned.GetComponent<LevelPhase>();

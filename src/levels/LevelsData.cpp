@@ -23,13 +23,10 @@ LevelInfo& LevelsData::GetLevelInfo() {
     return *chosen;
 }
 
-std::string LevelsData::LevelLabel(size_t position, bool inRotation, size_t initialCount) {
-    return "LEVEL " + std::to_string((inRotation ? initialCount : 0) + position + 1);
-}
+std::string LevelsData::LevelLabel(size_t levelNumber) { return "LEVEL " + std::to_string(levelNumber); }
 
 void LevelsData::RefreshLabels() {
-    for (size_t i = 0; i < initialLevels.size(); ++i)
-        initialLevels[i].levelTitleForInspector = LevelLabel(i, false, initialLevels.size());
+    for (size_t i = 0; i < initialLevels.size(); ++i) initialLevels[i].levelTitleForInspector = LevelLabel(i + 1);
     for (size_t i = 0; i < mainRotation.size(); ++i)
-        mainRotation[i].levelTitleForInspector = LevelLabel(i, true, initialLevels.size());
+        mainRotation[i].levelTitleForInspector = LevelLabel(initialLevels.size() + i + 1);
 }

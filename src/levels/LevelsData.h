@@ -18,9 +18,9 @@ public:
     /// this catalogue.
     LevelInfo& GetLevelInfo();
 
-    /// "LEVEL " and the number a record plays as: position + 1 among the initial levels, N +
-    /// position + 1 in the rotation. For tools; the game never reads it.
-    static std::string LevelLabel(size_t position, bool inRotation, size_t initialCount);
-    /// Writes the labels into every record's levelTitleForInspector.
+    /// "LEVEL " and the number, the label tools show a record by; the game never reads it.
+    static std::string LevelLabel(size_t levelNumber);
+    /// Labels every record by the number it first plays as: position + 1 among the initial levels,
+    /// N + position + 1 in the rotation.
     void RefreshLabels();
 };

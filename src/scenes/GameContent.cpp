@@ -69,8 +69,11 @@ void BuildFormation(Engine& engine, const FormationAsset& asset, Transform& pare
     SceneObject& root = engine.CreateObject("Formation " + asset.name, &parent);
     root.transform().SetLocalPosition({at, 0.0f});
     root.AddComponent<BuildLimits>();
+    // Kinematic for now: the formation turns only as its tweens turn it. The file's settling rate is
+    // carried for the hinged body that lets hits swing it.
     auto& body = root.AddComponent<Rigidbody2D>();
     body.SetBodyType(RigidbodyType2D::Kinematic);
+    body.SetAngularDrag(asset.body.angularDamping);
     root.AddComponent<BubbleFormation>();
 
     for (const auto& placed : asset.bubbles) {

@@ -205,4 +205,20 @@ TEST_F(GameManagerTest, APhaseWithoutBubblesHandsTheDrawOnToTheNextPhase) {
     EXPECT_EQ(drawn, (std::set<const BubbleData*>{datas[0].get(), datas[1].get()}));
 }
 
+TEST_F(GameManagerTest, WaitSpawnPrefabSpawnsAfterItsGameTimeAtTheTemplatesOwnPose) {
+    StartLevel(0);
+    auto countShooters = [&] { return engine.FindObjectsOfType<BubbleShooter>().size(); };
+    engine::Ref<engine::SceneObject> prefab(content.prefabs->BubbleShooterPrefab());
+    ASSERT_EQ(countShooters(), 1u);
+    manager().StartCoroutine(manager().Co_WaitSpawnPrefab(0.5f, prefab));
+    engine::Time::SetTimeScale(0.5f);  // a second of frames is half a second of game time
+    Step(63);
+    EXPECT_EQ(countShooters(), 1u);
+    Step(2);
+    ASSERT_EQ(countShooters(), 2u);
+    BubbleShooter* spawned = engine.FindObjectsOfType<BubbleShooter>().back();
+    EXPECT_EQ(spawned->transform().parent(), nullptr);
+    EXPECT_EQ(spawned->transform().position(), prefab->transform().position());
+}
+
 }  // namespace
