@@ -1,13 +1,13 @@
 #pragma once
 #include <memory>
 
+#include "bubbles/BubbleFormation.h"
 #include "data/BubbleData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Color.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/physics/CircleCollider2D.h"
-#include "bubbles/BubbleFormation.h"
 
 /// The unit of play: a glass bubble of one colour. It waits in the magazine, flies, or hangs in a
 /// formation (a child of the formation's object, on the attached-bubbles layer, without a body of
@@ -29,10 +29,7 @@ public:
     void Initialize(std::shared_ptr<const BubbleData> data);
 
 private:
-    bool IsAttached() const { return static_cast<bool>(FormationAttachedTo); }
-
     std::shared_ptr<const BubbleData> _data;
     engine::Ref<engine::MeshRenderer> _renderer;
     engine::Ref<engine::CircleCollider2D> _collider;
-    int32_t _hitCount = 0;
 };

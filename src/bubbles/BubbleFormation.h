@@ -1,11 +1,10 @@
 #pragma once
 #include <vector>
 
+#include "game/GameManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/events/Event.h"
-
-#include "game/GameManager.h"
 #include "platform/physics/Rigidbody2D.h"
 
 class Bubble;

@@ -1,9 +1,9 @@
 #pragma once
+#include "bubbles/BubbleFormation.h"
+#include "bubbles/BubbleFormationStar.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
-#include "bubbles/BubbleFormation.h"
-#include "bubbles/BubbleFormationStar.h"
 
 /// The source a formation hangs on: the target of the game. Its source bubbles are at or below
 /// it, and its star below it.

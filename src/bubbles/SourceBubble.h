@@ -1,7 +1,7 @@
 #pragma once
-#include "platform/core/Component.h"
 #include "bubbles/BubbleFormation.h"
 #include "bubbles/BubbleFormationSource.h"
+#include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
 /// What a shot touches when it reaches a formation's source: a round target with its own collider

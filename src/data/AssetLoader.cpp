@@ -4,13 +4,12 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <glm/geometric.hpp>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string_view>
-
-#include <glm/geometric.hpp>
-#include <nlohmann/json.hpp>
 
 #include "data/AssetJsonReader.h"
 #include "data/BubbleColorNames.h"

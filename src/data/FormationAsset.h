@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/vec2.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/vec2.hpp>
 
 /// One formation as formations/<name>.json (or an inline one in a phase) gives it, in the
 /// formation's own frame; lattice coordinates are already turned into x, y. The defaults are the

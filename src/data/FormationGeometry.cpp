@@ -1,7 +1,6 @@
 #include "data/FormationGeometry.h"
 
 #include <cstddef>
-
 #include <glm/geometric.hpp>
 
 bool FormationGeometry::Touches(const Circle& from, const Circle& to) {

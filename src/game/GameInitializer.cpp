@@ -14,7 +14,8 @@ void GameInitializer::Awake() {
 }
 
 void GameInitializer::OnEnable() {
-    _connections += engine::PrivacyManager::OnConsentGiven.Subscribe([this](bool ad, bool analytics) { StartGame(ad, analytics); });
+    _connections +=
+        engine::PrivacyManager::OnConsentGiven.Subscribe([this](bool ad, bool analytics) { StartGame(ad, analytics); });
 }
 
 void GameInitializer::Start() {

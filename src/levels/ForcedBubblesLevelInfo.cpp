@@ -2,7 +2,10 @@
 
 #include "bubbles/BubbleColorPicker.h"
 
-ForcedBubblesLevelInfo::ForcedBubblesLevelInfo() : Colors(BubbleColorPicker::Colors.begin(), BubbleColorPicker::Colors.end()) {}
+ForcedBubblesLevelInfo::ForcedBubblesLevelInfo()
+    : Colors(BubbleColorPicker::Colors.begin(), BubbleColorPicker::Colors.end()) {}
 
 ForcedBubblesLevelInfo::ForcedBubblesLevelInfo(uint32_t levelToForce, std::vector<engine::Color> bubblesOrder)
-    : bubblesOrder(std::move(bubblesOrder)), Colors(BubbleColorPicker::Colors.begin(), BubbleColorPicker::Colors.end()), levelToForce(levelToForce) {}
+    : bubblesOrder(std::move(bubblesOrder)),
+      Colors(BubbleColorPicker::Colors.begin(), BubbleColorPicker::Colors.end()),
+      levelToForce(levelToForce) {}

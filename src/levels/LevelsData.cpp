@@ -1,9 +1,13 @@
 #include "levels/LevelsData.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "data/GameData.h"
 
 LevelInfo& LevelsData::GetLevelInfo() {
-    const int32_t finished = GameData::LevelsFinished();
+    // A hand-edited store may hold the largest count there is; its level number must still fit.
+    const int32_t finished = std::min(GameData::LevelsFinished(), std::numeric_limits<int32_t>::max() - 1);
     const int32_t level = finished + 1;
     LevelInfo* chosen = &initialLevels.front();
     const size_t initialCount = initialLevels.size();

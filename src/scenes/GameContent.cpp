@@ -80,7 +80,8 @@ void BuildFormation(Engine& engine, const FormationAsset& asset, Transform& pare
         SceneObject& bubble = engine.CreateObject("Bubble", &root.transform());
         MakeBubble(engine, bubble);
         bubble.transform().SetLocalPosition({placed.position, 0.0f});
-        bubble.AddComponent<BubbleColorPicker>(BubbleColorPicker::Colors[static_cast<size_t>(placed.colorIndex)].second);
+        bubble.AddComponent<BubbleColorPicker>(
+            BubbleColorPicker::Colors[static_cast<size_t>(placed.colorIndex)].second);
     }
 
     SceneObject& sourceObject = engine.CreateObject("Source", &root.transform());
@@ -178,7 +179,8 @@ GameContent GameContent::Build(Engine& engine, const GameAssets& assets) {
     for (const auto& level : assets.levels.mainRotation) levels->mainRotation.push_back(toLevel(level));
     for (const auto& forced : assets.levels.forcedBubblesLevels) {
         std::vector<Color> order;
-        for (int index : forced.colorIndices) order.push_back(BubbleColorPicker::Colors[static_cast<size_t>(index)].second);
+        for (int index : forced.colorIndices)
+            order.push_back(BubbleColorPicker::Colors[static_cast<size_t>(index)].second);
         levels->forcedBubblesLevels.emplace_back(forced.levelToForce, std::move(order));
     }
     levels->RefreshLabels();

@@ -1,5 +1,5 @@
 // The strict asset loader over a small, valid asset folder and copies of it with one thing broken.
-#include "data/AssetLoader.h"
+#include <gtest/gtest.h>
 
 #include <cctype>
 #include <cmath>
@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "data/AssetLoader.h"
 #include "support/TempFolder.h"
 
 namespace {

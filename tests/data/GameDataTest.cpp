@@ -1,10 +1,9 @@
-#include "data/GameData.h"
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 
-#include <gtest/gtest.h>
-
+#include "data/GameData.h"
 #include "platform/storage/KeyValueStore.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
@@ -44,15 +43,13 @@ TEST_F(GameDataTest, StoredValuesReadByTheirRules) {
     } cases[] = {
         {"negative levels finished read as 0", GameData::LEVELS_FINISHED_KEY, -3,
          [] { return GameData::LevelsFinished(); }, 0},
-        {"levels finished as stored", GameData::LEVELS_FINISHED_KEY, 12, [] { return GameData::LevelsFinished(); },
-         12},
+        {"levels finished as stored", GameData::LEVELS_FINISHED_KEY, 12, [] { return GameData::LevelsFinished(); }, 12},
         {"gems as stored, even negative", GameData::TOTAL_PLAYER_CURRENCY, -40,
          [] { return GameData::TotalPlayerCurrency(); }, -40},
         {"any non-zero music value is on", GameData::MUSIC_SETTING_KEY, 7,
          [] { return int32_t(GameData::MusicSetting()); }, 1},
         {"music 0 is off", GameData::MUSIC_SETTING_KEY, 0, [] { return int32_t(GameData::MusicSetting()); }, 0},
-        {"haptics -1 is on", GameData::HAPTICS_SETTING_KEY, -1, [] { return int32_t(GameData::HapticsSetting()); },
-         1},
+        {"haptics -1 is on", GameData::HAPTICS_SETTING_KEY, -1, [] { return int32_t(GameData::HapticsSetting()); }, 1},
         {"haptics 0 is off", GameData::HAPTICS_SETTING_KEY, 0, [] { return int32_t(GameData::HapticsSetting()); }, 0},
     };
     for (const auto& c : cases) {

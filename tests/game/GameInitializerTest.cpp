@@ -1,9 +1,8 @@
 // The first scene waits for the player's consent, then hands over to "Level".
-#include "game/GameInitializer.h"
-
 #include <gtest/gtest.h>
 
 #include "data/GameData.h"
+#include "game/GameInitializer.h"
 #include "game/GameManager.h"
 #include "platform/Application.h"
 #include "platform/core/SceneManager.h"

@@ -1,17 +1,16 @@
 // The "Level" scene built from a small fixture catalogue: one-phase level 1 (tutorial tuning,
 // forced colours), four-phase level 2, a two-phase rotation level.
-#include "game/GameManager.h"
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "bubbles/Bubble.h"
 #include "bubbles/BubbleColorPicker.h"
 #include "bubbles/BubbleFormation.h"
 #include "bubbles/SourceBubble.h"
 #include "data/GameData.h"
+#include "game/GameManager.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Layers.h"
@@ -49,7 +48,8 @@ protected:
 
 TEST_F(GameManagerTest, LevelOneIsBuiltInOneFrameWithEveryBubbleAttachedAndColoured) {
     std::vector<std::string> journal;
-    auto started = GameManager::OnLevelStarted.Subscribe([&](int32_t level) { journal.push_back("level " + std::to_string(level)); });
+    auto started = GameManager::OnLevelStarted.Subscribe(
+        [&](int32_t level) { journal.push_back("level " + std::to_string(level)); });
     auto phase = GameManager::OnPhaseStarted.Subscribe([&] { journal.push_back("phase"); });
     StartLevel(0);
 
@@ -72,9 +72,8 @@ TEST_F(GameManagerTest, LevelOneIsBuiltInOneFrameWithEveryBubbleAttachedAndColou
     // Identifiers in order of first appearance: the first formation's Blue, Red, Green, then Yellow.
     EXPECT_EQ(level.DistinctStartingColors, (std::vector<Color>{BLUE, RED, GREEN, YELLOW}));
     ASSERT_EQ(level.FinalDistinctDatas.size(), 4u);
-    const std::set<const BubbleData*> used(
-        {level.FinalDistinctDatas[0].get(), level.FinalDistinctDatas[1].get(), level.FinalDistinctDatas[2].get(),
-         level.FinalDistinctDatas[3].get()});
+    const std::set<const BubbleData*> used({level.FinalDistinctDatas[0].get(), level.FinalDistinctDatas[1].get(),
+                                            level.FinalDistinctDatas[2].get(), level.FinalDistinctDatas[3].get()});
     EXPECT_EQ(used.size(), 4u) << "no colour serves two identifiers";
 
     const auto bubbles = BubblesByPhase();
@@ -83,7 +82,8 @@ TEST_F(GameManagerTest, LevelOneIsBuiltInOneFrameWithEveryBubbleAttachedAndColou
         ASSERT_TRUE(bubble->Data()) << "every bubble is coloured";
         EXPECT_TRUE(used.count(bubble->Data().get()));
         EXPECT_EQ(bubble->gameObject().layer(), engine::Layers::AttachedBubbles);
-        EXPECT_EQ(bubble->FormationAttachedTo.Get(), bubble->transform().parent()->gameObject().GetComponent<BubbleFormation>());
+        EXPECT_EQ(bubble->FormationAttachedTo.Get(),
+                  bubble->transform().parent()->gameObject().GetComponent<BubbleFormation>());
         EXPECT_EQ(bubble->RendererCached()->material.color, bubble->Data()->Material().color);
     }
     // The two Reds (one per formation) share their colour; Blue and Red differ.
@@ -103,9 +103,7 @@ TEST_F(GameManagerTest, PhasesStack25UnitsApartAndTheCameraGlidesDownOneSecondPe
         int32_t finished;
         std::vector<float> phaseHeights;
     } cases[] = {
-        {0, {0}},
-        {1, {0, 25, 50, 75}},
-        {2, {0, 25}},  // the rotation level
+        {0, {0}}, {1, {0, 25, 50, 75}}, {2, {0, 25}},  // the rotation level
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.finished + 1));

@@ -1,12 +1,12 @@
-#include "levels/LevelsData.h"
+#include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <memory>
-
-#include <gtest/gtest.h>
 
 #include "bubbles/BubbleColorPicker.h"
 #include "data/GameData.h"
+#include "levels/LevelsData.h"
 #include "platform/storage/KeyValueStore.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
@@ -30,8 +30,10 @@ protected:
     /// rotation entry j has 200 + j.
     static LevelsData Catalogue(size_t initial, size_t rotation) {
         LevelsData levels;
-        for (size_t i = 0; i < initial; ++i) levels.initialLevels.emplace_back(100 + uint32_t(i), std::vector<engine::Ref<engine::SceneObject>>{});
-        for (size_t j = 0; j < rotation; ++j) levels.mainRotation.emplace_back(200 + uint32_t(j), std::vector<engine::Ref<engine::SceneObject>>{});
+        for (size_t i = 0; i < initial; ++i)
+            levels.initialLevels.emplace_back(100 + uint32_t(i), std::vector<engine::Ref<engine::SceneObject>>{});
+        for (size_t j = 0; j < rotation; ++j)
+            levels.mainRotation.emplace_back(200 + uint32_t(j), std::vector<engine::Ref<engine::SceneObject>>{});
         return levels;
     }
 
@@ -45,10 +47,17 @@ TEST_F(LevelsDataTest, TheStoredCountSelectsInitialLevelsThenTheRotationInACycle
         uint32_t expectedShots;
         int32_t expectedNumber;
     } cases[] = {
-        {3, 4, 0, 100, 1},   {3, 4, 2, 102, 3},  {3, 4, 3, 200, 4},  {3, 4, 6, 203, 7}, {3, 4, 7, 200, 8},
+        {3, 4, 0, 100, 1},
+        {3, 4, 2, 102, 3},
+        {3, 4, 3, 200, 4},
+        {3, 4, 6, 203, 7},
+        {3, 4, 7, 200, 8},
         {3, 4, -3, 100, 1},  // a negative stored count reads as 0
-        {1, 1, 5, 200, 6},   {2, 0, 2, 100, 3},  // no rotation: the first initial level again, renumbered
+        {1, 1, 5, 200, 6},
+        {2, 0, 2, 100, 3},  // no rotation: the first initial level again, renumbered
         {2, 0, 9, 100, 10},
+        // The largest stored count plays as the largest level number instead of overflowing.
+        {3, 4, std::numeric_limits<int32_t>::max(), 203, std::numeric_limits<int32_t>::max()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("N=" + std::to_string(c.initial) + " M=" + std::to_string(c.rotation) +

@@ -1,8 +1,8 @@
 // The "Level" scene as it ships: every level of the catalogue builds, and the first one looks as a
 // new player meets it.
-#include <set>
-
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "bubbles/Bubble.h"
 #include "bubbles/BubbleFormation.h"
@@ -27,9 +27,9 @@ TEST_F(LevelSceneTest, EveryShippedLevelBuildsWithAllItsBubblesColoured) {
     for (size_t finished = 0; finished < count; ++finished) {
         SCOPED_TRACE("level " + std::to_string(finished + 1));
         StartLevel(static_cast<int32_t>(finished));
-        const LevelInfo& expected =
-            finished < levels.initialLevels.size() ? levels.initialLevels[finished]
-                                                   : levels.mainRotation[finished - levels.initialLevels.size()];
+        const LevelInfo& expected = finished < levels.initialLevels.size()
+                                        ? levels.initialLevels[finished]
+                                        : levels.mainRotation[finished - levels.initialLevels.size()];
         EXPECT_EQ(&manager().Level(), &expected);
         EXPECT_EQ(manager().Level().LevelAsInt, static_cast<int32_t>(finished + 1));
         EXPECT_EQ(engine.FindObjectsOfType<LevelPhase>().size(), expected.phasesPrefabs.size());
@@ -76,7 +76,8 @@ TEST_F(LevelSceneTest, LevelOneShowsItsFormationWhereTheGlideEndsFramedByTheWall
             // The liquid fills the lower half: just below the centre shows the bubble's colour.
             const engine::Color below = graphics.ReadPixel(int(screen.x), int(screen.y) - 5);
             ++total;
-            drawn += testing_support::Near(below, tint, 0.25f) && !testing_support::Near(pixel, camera.backgroundColor, 0.02f);
+            drawn += testing_support::Near(below, tint, 0.25f) &&
+                     !testing_support::Near(pixel, camera.backgroundColor, 0.02f);
         }
     EXPECT_GT(total, 0);
     EXPECT_EQ(drawn, total) << "every bubble is on screen in its colour";
