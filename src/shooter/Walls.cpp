@@ -24,7 +24,7 @@ void Walls::Awake() {
     AdjustWalls();
 }
 
-void Walls::Update() {
+void Walls::LateUpdate() {
     if (!_cam || !_camTransf) return;
     const glm::vec3 camera = _camTransf->transform().position();
     _transform->SetPosition({camera.x, camera.y, _transform->position().z});

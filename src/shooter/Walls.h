@@ -21,7 +21,8 @@ public:
     engine::Ref<engine::SceneObject> bottom;
 
     void Awake() override;
-    void Update() override;
+    /// After the tweens of the frame, so the walls frame the camera as it is drawn, glide included.
+    void LateUpdate() override;
 
 private:
     /// Lays each wall 0.5 thick centred on a screen edge, from the camera as it stands now.

@@ -21,9 +21,10 @@ protected:
         PrivacyManager::Initialize(engine);
         PrivacyManager::AdConsent = PrivacyManager::AnalyticsConsent = PrivacyManager::ConsentReady = false;
     }
+    /// Loads the boot scene and runs its first frame, in which its components start.
     void Boot() {
         engine.LoadSceneNow(0);
-        Step(2);
+        Step();
     }
     std::string scene() { return engine::SceneManager::GetActiveScene().name; }
 };

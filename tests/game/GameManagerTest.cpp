@@ -1,8 +1,9 @@
 // The "Level" scene built from a small fixture catalogue: one-phase level 1 (tutorial tuning,
-// forced colours), four-phase level 2, a two-phase rotation level.
+// forced colours), four-phase level 2, a three-phase rotation level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "bubbles/Bubble.h"
@@ -77,7 +78,7 @@ TEST_F(GameManagerTest, LevelOneIsBuiltInOneFrameWithEveryBubbleAttachedAndColou
     EXPECT_EQ(used.size(), 4u) << "no colour serves two identifiers";
 
     const auto bubbles = BubblesByPhase();
-    ASSERT_EQ(bubbles.size(), 6u);
+    ASSERT_EQ(bubbles.size(), 8u);
     for (const auto& [phaseIndex, bubble] : bubbles) {
         ASSERT_TRUE(bubble->Data()) << "every bubble is coloured";
         EXPECT_TRUE(used.count(bubble->Data().get()));
@@ -86,7 +87,7 @@ TEST_F(GameManagerTest, LevelOneIsBuiltInOneFrameWithEveryBubbleAttachedAndColou
                   bubble->transform().parent()->gameObject().GetComponent<BubbleFormation>());
         EXPECT_EQ(bubble->RendererCached()->material.color, bubble->Data()->Material().color);
     }
-    // The two Reds (one per formation) share their colour; Blue and Red differ.
+    // The Reds of both formations share their colour; Blue and Red differ.
     EXPECT_EQ(bubbles[1].second->Data(), bubbles[4].second->Data());
     EXPECT_EQ(bubbles[0].second->Data(), bubbles[2].second->Data());
     EXPECT_NE(bubbles[0].second->Data(), bubbles[1].second->Data());
@@ -103,7 +104,7 @@ TEST_F(GameManagerTest, PhasesStack25UnitsApartAndTheCameraGlidesDownOneSecondPe
         int32_t finished;
         std::vector<float> phaseHeights;
     } cases[] = {
-        {0, {0}}, {1, {0, 25, 50, 75}}, {2, {0, 25}},  // the rotation level
+        {0, {0}}, {1, {0, 25, 50, 75}}, {2, {0, 25, 50}},  // the last: the rotation level
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.finished + 1));
@@ -123,6 +124,8 @@ TEST_F(GameManagerTest, PhasesStack25UnitsApartAndTheCameraGlidesDownOneSecondPe
             EXPECT_LT(cameraY(), top);
             EXPECT_GT(cameraY(), 0.0f);
         }
+        // The walls frame the view as it is drawn, in the middle of the glide too.
+        EXPECT_FLOAT_EQ(engine.FindObjectOfType<Walls>()->transform().position().y, cameraY());
         Step(static_cast<int>(seconds * 64) / 2 + 1);
         EXPECT_FLOAT_EQ(cameraY(), 0.0f) << "and rests on the first phase";
     }
@@ -175,48 +178,58 @@ TEST_F(GameManagerTest, FormationsTurnInFromUpsideDownWithinTwoAndAHalfSeconds) 
     auto formations = engine.FindObjectsOfType<BubbleFormation>();
     ASSERT_FALSE(formations.empty());
     for (auto* formation : formations) EXPECT_NEAR(std::abs(formation->transform().eulerAngles().z), 180.0f, 0.01f);
-    Step(64 * 5 / 2 + 1);
+    Step(64 * 5 / 4);  // half-way through the turn: well on its way, not yet upright
+    for (auto* formation : formations) {
+        const float z = formation->transform().eulerAngles().z;
+        EXPECT_GT(std::min(z, 360.0f - z), 20.0f);
+        EXPECT_LT(std::min(z, 360.0f - z), 100.0f);
+    }
+    Step(64 * 5 / 4 + 1);
     for (auto* formation : formations) {
         const float z = formation->transform().eulerAngles().z;
         EXPECT_NEAR(std::min(z, 360.0f - z), 0.0f, 0.01f);
     }
 }
 
-TEST_F(GameManagerTest, TheMagazineDrawPrefersColoursOfThePhaseBeingPlayed) {
-    StartLevel(1);
-    std::set<const BubbleData*> inFirstPhase;
-    for (Bubble* bubble : manager().CurrentPhase()->RemainingBubbles()) inFirstPhase.insert(bubble->Data().get());
-    std::set<const BubbleData*> drawn;
-    for (int i = 0; i < 200; ++i) drawn.insert(manager().GetRandomBubbleData().get());
-    EXPECT_EQ(drawn, inFirstPhase);
+TEST_F(GameManagerTest, TheMagazineDrawsEachColourOfThePhaseBeingPlayedEquallyOften) {
+    StartLevel(1);  // level 2 uses four colours; its first phase holds three Reds and one Yellow
+    ASSERT_EQ(manager().Level().FinalDistinctDatas.size(), 4u);
+    const auto present = manager().CurrentPhase()->RemainingDistinctDatas();
+    ASSERT_EQ(present.size(), 2u);
+    std::map<const BubbleData*, int> drawn;
+    for (int i = 0; i < 2000; ++i) ++drawn[manager().GetRandomBubbleData().get()];
+    ASSERT_EQ(drawn.size(), 2u) << "only colours still present in the phase";
+    for (const auto& data : present) EXPECT_NEAR(drawn[data.get()], 1000, 100) << "however many bubbles carry it";
 }
 
 TEST_F(GameManagerTest, APhaseWithoutBubblesHandsTheDrawOnToTheNextPhase) {
-    StartLevel(2);  // the rotation level: a bare source, then a phase of Red and Yellow
+    StartLevel(2);  // the rotation level: a bare source, a phase of Red and Yellow, then four colours
     ASSERT_NE(manager().CurrentPhase(), nullptr);
     EXPECT_TRUE(manager().CurrentPhase()->RemainingBubbles().empty());
     EXPECT_TRUE(manager().CurrentPhase()->RemainingDistinctDatas().empty());
     const auto& datas = manager().Level().FinalDistinctDatas;
-    ASSERT_EQ(datas.size(), 2u);
+    ASSERT_EQ(datas.size(), 4u);
     std::set<const BubbleData*> drawn;
-    for (int i = 0; i < 100; ++i) drawn.insert(manager().GetRandomBubbleData().get());
+    for (int i = 0; i < 200; ++i) drawn.insert(manager().GetRandomBubbleData().get());
+    // Red and Yellow are the first identifiers met in this level's templates.
     EXPECT_EQ(drawn, (std::set<const BubbleData*>{datas[0].get(), datas[1].get()}));
 }
 
 TEST_F(GameManagerTest, WaitSpawnPrefabSpawnsAfterItsGameTimeAtTheTemplatesOwnPose) {
     StartLevel(0);
-    auto countShooters = [&] { return engine.FindObjectsOfType<BubbleShooter>().size(); };
-    engine::Ref<engine::SceneObject> prefab(content.prefabs->BubbleShooterPrefab());
-    ASSERT_EQ(countShooters(), 1u);
+    engine::SceneObject& prefab = engine.CreateTemplate("Screen");
+    prefab.transform().SetPosition({3.0f, -4.0f, 1.0f});
+    prefab.transform().SetEulerAngles({0.0f, 0.0f, 30.0f});
+    auto spawned = [&] { return engine.Find("Screen"); };
     manager().StartCoroutine(manager().Co_WaitSpawnPrefab(0.5f, prefab));
     engine::Time::SetTimeScale(0.5f);  // a second of frames is half a second of game time
     Step(63);
-    EXPECT_EQ(countShooters(), 1u);
+    EXPECT_EQ(spawned(), nullptr);
     Step(2);
-    ASSERT_EQ(countShooters(), 2u);
-    BubbleShooter* spawned = engine.FindObjectsOfType<BubbleShooter>().back();
-    EXPECT_EQ(spawned->transform().parent(), nullptr);
-    EXPECT_EQ(spawned->transform().position(), prefab->transform().position());
+    ASSERT_NE(spawned(), nullptr);
+    EXPECT_EQ(spawned()->transform().parent(), nullptr);
+    EXPECT_EQ(spawned()->transform().position(), glm::vec3(3.0f, -4.0f, 1.0f));
+    EXPECT_NEAR(spawned()->transform().eulerAngles().z, 30.0f, 1e-3f);
 }
 
 }  // namespace
