@@ -1,14 +1,36 @@
 #include "bubbles/Bubble.h"
 
 #include "bubbles/BubbleColorPicker.h"
+#include "bubbles/BubbleFormation.h"
+#include "bubbles/BubbleHelper.h"
+#include "bubbles/BubbleSameColorDestroyer.h"
+#include "bubbles/Extensions.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Collision2D.h"
 #include "platform/render/MeshRenderer.h"
+#include "presentation/BubbleEffects.h"
+
+namespace {
+
+// The flight ends at this many touches of things a bubble cannot stick to.
+constexpr int32_t HITS_TO_DIE = 5;
+
+}  // namespace
+
+Bubble::Bubble() = default;
+Bubble::Bubble(const Bubble& other) = default;
+Bubble::~Bubble() = default;
+
+BubbleEffects* Bubble::Effects() const { return _effects.Get(); }
 
 engine::Color Bubble::StartingColorID() const {
     const auto* picker = GetComponent<BubbleColorPicker>();
     return picker ? picker->ColorID() : engine::Color::Clear();
 }
+
+engine::Color Bubble::ColorForShooterLine() const { return _data ? _data->SplatterColor() : engine::Color::White(); }
 
 void Bubble::Initialize(std::shared_ptr<const BubbleData> data) {
     _data = std::move(data);
@@ -20,4 +42,46 @@ void Bubble::Initialize(std::shared_ptr<const BubbleData> data) {
             if (renderer->mesh.kind == engine::MeshKind::Liquid) renderer->material.color = _data->Material().color;
     }
     _collider = GetComponent<engine::CircleCollider2D>();
+    _effects = GetComponent<BubbleEffects>();
+}
+
+void Bubble::OnValidate() {
+    Extensions::GetOrAddComponent<BubbleColorPicker>(gameObject());
+    Extensions::GetOrAddComponent<BubbleEffects>(gameObject());
+}
+
+void Bubble::PrepareForShoot() { gameObject().AddComponent<BubbleSameColorDestroyer>(); }
+
+void Bubble::EnableCollisions(bool val) {
+    if (_collider) _collider->SetEnabled(val);
+}
+
+void Bubble::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    if (IsAttached()) return;
+    // A touch of something hittable is the destroyer's business.
+    if (collision.gameObject && collision.gameObject->GetComponent<IGetHitByBubbles>()) return;
+    ++_hitCount;
+    if (_hitCount >= HITS_TO_DIE) {
+        if (_effects) _effects->Explode();
+        IProjectile::OnDied.Invoke();
+    }
+    OnCollided.Invoke();
+}
+
+void Bubble::WasHitByOtherBubble(Bubble& otherBubble) {
+    if (!IsAttached()) return;
+    BubbleFormation& formation = *_formationAttachedTo;
+    AttachOtherBubble(otherBubble);
+    formation.AttachBubble(otherBubble);
+    // Its first step runs now and may pop both bubbles; they stay alive until the frame's end.
+    formation.CheckForChainReaction(otherBubble);
+    // The bubble already sits in its slot, so this finds the same slot and restarts the slide-in
+    // from there.
+    AttachOtherBubble(otherBubble);
+}
+
+void Bubble::AttachOtherBubble(Bubble& otherBubble) {
+    const glm::vec3 touchedAt = otherBubble.transform().position();
+    BubbleHelper::AttachBubbleToAnother(&otherBubble.transform(), &transform());
+    if (BubbleEffects* effects = otherBubble.Effects()) effects->AttachToFormation(touchedAt);
 }

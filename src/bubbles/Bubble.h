@@ -2,34 +2,67 @@
 #include <memory>
 
 #include "bubbles/BubbleFormation.h"
+#include "bubbles/IGetHitByBubbles.h"
+#include "bubbles/IProjectile.h"
 #include "data/BubbleData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/events/Event.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Color.h"
 #include "platform/render/MeshRenderer.h"
 
-/// The unit of play: a glass bubble of one colour. It waits in the magazine, flies, or hangs in a
-/// formation (a child of the formation's object, on the attached-bubbles layer, without a body of
-/// its own).
-class Bubble : public engine::Behaviour<Bubble> {
+class BubbleEffects;
+
+/// The unit of play: a glass bubble of one colour. It waits in the magazine (collider off), flies
+/// (a body of its own), or hangs in a formation (a child of the formation's object, on the
+/// attached-bubbles layer, without a body of its own).
+class Bubble : public engine::Behaviour<Bubble>, public IGetHitByBubbles, public IProjectile {
 public:
+    /// A flying bubble touched something it cannot stick to (every such contact, the last included).
+    static inline engine::Event<> OnCollided;
+
+    // Out of line: the effects (which know their bubble) are complete only in Bubble.cpp.
+    Bubble();
+    Bubble(const Bubble& other);
+    ~Bubble() override;
+
     /// The formation the bubble hangs in; null while in the magazine or flying.
-    engine::Ref<BubbleFormation> FormationAttachedTo;
+    engine::Ref<BubbleFormation>& FormationAttachedTo() override { return _formationAttachedTo; }
+    const engine::Ref<BubbleFormation>& FormationAttachedTo() const override { return _formationAttachedTo; }
 
     /// The colour asset; same asset, same colour.
     const std::shared_ptr<const BubbleData>& Data() const { return _data; }
     engine::MeshRenderer* RendererCached() const { return _renderer.Get(); }
+    BubbleEffects* Effects() const;
 
     /// The designer's colour identifier: readable on a template, and on a live bubble only in the
     /// frame it was made (its picker removes itself at the end of that frame). Clear without one.
     engine::Color StartingColorID() const;
+    /// A bubble draws the aim line in its splash colour.
+    engine::Color ColorForShooterLine() const override;
 
-    /// Takes the colour asset and shows it; caches the renderer and collider.
+    /// Takes the colour asset and shows it; caches the renderer, collider and effects.
     void Initialize(std::shared_ptr<const BubbleData> data);
+    /// Arms the bubble for flight: its first touch of something hittable will make it stick.
+    void PrepareForShoot() override;
+    void EnableCollisions(bool val) override;
+    /// A flying bubble touched this one: it snaps onto this bubble's lattice and joins the
+    /// formation, and its chain reaction starts. Nothing happens unless this bubble is attached.
+    void WasHitByOtherBubble(Bubble& otherBubble) override;
+
+    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+    /// Designer checks: a bubble always carries its colour picker and its effects.
+    void OnValidate();
 
 private:
+    bool IsAttached() const { return static_cast<bool>(_formationAttachedTo); }
+    void AttachOtherBubble(Bubble& otherBubble);
+
+    engine::Ref<BubbleFormation> _formationAttachedTo;
     std::shared_ptr<const BubbleData> _data;
+    engine::Ref<BubbleEffects> _effects;
     engine::Ref<engine::MeshRenderer> _renderer;
     engine::Ref<engine::CircleCollider2D> _collider;
+    int32_t _hitCount = 0;
 };

@@ -2,6 +2,7 @@
 #include <array>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/render/Color.h"
@@ -27,6 +28,12 @@ public:
     explicit BubbleColorPicker(engine::Color colorID) : colorID(colorID) {}
 
     engine::Color ColorID() const { return colorID; }
+
+    /// Designer checks: an identifier left unset becomes the first of the table.
+    void OnValidate();
+    /// The identifiers a designer may pick for this bubble: those its formation already uses and
+    /// the next one of the table, so colours are introduced in table order. None outside a formation.
+    std::vector<std::pair<std::string_view, engine::Color>> ColorsAvailable() const;
 
     void Awake() override;
 

@@ -17,6 +17,10 @@ public:
     BubbleFormationStar* Star() const { return star.Get(); }
     engine::SceneObject* DestroyParticlesPrefab() const { return destroyParticlesPrefab.Get(); }
 
+    /// Bursts where the source stands, sets the star free to burst on its own, pops the whole
+    /// formation and goes with it at the end of the frame.
+    void DestroyParentFormation();
+
     void Awake() override { TryGetParentFormation(); }
 
 private:

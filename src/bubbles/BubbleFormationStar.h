@@ -7,11 +7,16 @@
 class BubbleFormationStar : public engine::Behaviour<BubbleFormationStar> {
 public:
     static inline const int Explode = engine::Animator::StringToHash("Explode");
+    /// Seconds a burst star stays before it is removed.
+    static constexpr float SecondsAfterBurst = 10.0f;
 
     BubbleFormationStar() = default;
     explicit BubbleFormationStar(engine::Ref<engine::Animator> animator) : animator(animator) {}
 
     engine::Animator* AnimatorCached() const { return animator.Get(); }
+
+    /// Plays the burst and removes the star 10 s later.
+    void DestroySelfSequence();
 
     void Awake() override {
         if (!animator) animator = GetComponent<engine::Animator>();

@@ -4,6 +4,12 @@
 
 namespace scenes {
 
+/// Sorting layers of the level's world drawing: the backdrop under the paint decals (see
+/// SplatterTemplate.h), and those under everything that plays (layer 0).
+namespace SortingLayer {
+inline constexpr int Backdrop = -2;
+}  // namespace SortingLayer
+
 /// Sorting orders of the level's world drawing, back to front.
 namespace SortingOrder {
 inline constexpr int Background = -100;
@@ -12,6 +18,9 @@ inline constexpr int Liquid = 10;
 inline constexpr int Glass = 11;
 inline constexpr int SourceGlass = 12;
 inline constexpr int Star = 13;
+// Bursts draw over every bubble and star; a destroyed source's burst over any pop beside it.
+inline constexpr int PopBurst = 14;
+inline constexpr int SourceBurst = 15;
 inline constexpr int Shooter = 20;
 }  // namespace SortingOrder
 

@@ -49,6 +49,7 @@ void BuildLevel(Engine& engine, const GameContent& content) {
     backdrop.transform().SetLocalPosition({0, 0, 20});
     auto& look = backdrop.AddComponent<SpriteRenderer>();
     look.sprite = Sprite::Gradient({40.0f, 34.0f}, Color::FromHex(0x24306b), Color::FromHex(0x0c3b57), 5, 11);
+    look.sortingLayer = SortingLayer::Backdrop;
     look.sortingOrder = SortingOrder::Background;
 
     auto& shooterPoint = engine.CreateObject("ShooterPoint");

@@ -83,7 +83,7 @@ TEST_F(GameManagerTest, LevelOneIsBuiltInOneFrameWithEveryBubbleAttachedAndColou
         ASSERT_TRUE(bubble->Data()) << "every bubble is coloured";
         EXPECT_TRUE(used.count(bubble->Data().get()));
         EXPECT_EQ(bubble->gameObject().layer(), engine::Layers::AttachedBubbles);
-        EXPECT_EQ(bubble->FormationAttachedTo.Get(),
+        EXPECT_EQ(bubble->FormationAttachedTo().Get(),
                   bubble->transform().parent()->gameObject().GetComponent<BubbleFormation>());
         EXPECT_EQ(bubble->RendererCached()->material.color, bubble->Data()->Material().color);
     }
@@ -91,7 +91,7 @@ TEST_F(GameManagerTest, LevelOneIsBuiltInOneFrameWithEveryBubbleAttachedAndColou
     EXPECT_EQ(bubbles[1].second->Data(), bubbles[4].second->Data());
     EXPECT_EQ(bubbles[0].second->Data(), bubbles[2].second->Data());
     EXPECT_NE(bubbles[0].second->Data(), bubbles[1].second->Data());
-    for (auto* source : engine.FindObjectsOfType<SourceBubble>()) EXPECT_TRUE(source->FormationAttachedTo);
+    for (auto* source : engine.FindObjectsOfType<SourceBubble>()) EXPECT_TRUE(source->FormationAttachedTo());
 
     // Editing aids are gone after the first frame; so are the colour pickers.
     Step();

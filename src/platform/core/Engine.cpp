@@ -374,13 +374,18 @@ void Engine::TearDown(std::vector<SceneObject*> objects, std::vector<Component*>
                     child->gameObject()._pendingDestroy = false;
                     MarkForDestroy(child->gameObject());
                 }
+    // Only the top of a dying tree leaves a living parent: unlink those before anything is freed.
+    // The batch is not always parents before children (a bubble destroyed before its formation in
+    // the same frame comes first), so no parent may be looked at once freeing has begun; inside
+    // the tree nothing looks at a freed relative again, so no per-child unlinking is needed.
+    for (auto& ref : refs)
+        if (SceneObject* o = ref.Get()) {
+            Transform* parent = o->_transform.parent();
+            if (parent && !batch.count(&parent->gameObject())) o->_transform.Reparent(nullptr);
+        }
     for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
         SceneObject* o = it->Get();
         if (!o) continue;
-        // Only the top of a dying tree leaves a living parent; inside the tree, parents go after
-        // their children and never look at them again, so no per-child unlinking is needed.
-        Transform* parent = o->_transform.parent();
-        if (parent && !batch.count(&parent->gameObject())) o->_transform.Reparent(nullptr);
         for (auto& c : o->_components)
             if (!o->_isTemplate && c->_listIndex < _components.size() && _components[c->_listIndex] == c.get())
                 _components[c->_listIndex] = nullptr;

@@ -13,6 +13,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collision2D.h"
+#include "platform/physics/HingeJoint2D.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 
@@ -25,6 +26,8 @@ constexpr float UNLIMITED_CAST = 10000.0f;
 // A cast sweeps boxes of growing length, so a short hit never looks at the whole world.
 constexpr float FIRST_CAST_CHUNK = 16.0f;
 constexpr float PLACEMENT_EPSILON = 1e-6f;
+// How far a pinned body's origin may be off its pin after a step before it is put back.
+constexpr float PIN_TOLERANCE = 1e-5f;
 
 b2Vec2 ToB2(glm::vec2 v) { return {v.x, v.y}; }
 glm::vec2 ToGlm(const b2Vec2& v) { return {v.x, v.y}; }
@@ -131,12 +134,17 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         world.SetContactListener(this);
         world.SetContactFilter(this);
         collides.fill(0xFFFFFFFFu);
+        b2BodyDef def;  // static, at the origin
+        ground = world.CreateBody(&def);
     }
 
     b2World world;
     std::array<uint32_t, Layers::Count> collides;  // bit b of row a: layers a and b collide
     std::vector<Collider2D*> colliders;            // in the world, in no particular order
     std::vector<Rigidbody2D*> bodies;
+    b2Body* ground = nullptr;  // what hinges pin bodies to
+    std::vector<HingeJoint2D*> hinges;
+    bool hingesDirty = false;  // a hinge, its body or the body's pose changed since they were settled
     std::vector<Ref<Collider2D>> dirty;
     std::vector<b2Body*> proxiesToRefresh;
     uint64_t syncedChangeCount = ~0ull;
@@ -216,7 +224,15 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : _impl(std::make_unique<Impl>()), _e
     });
 }
 
-PhysicsWorld::~PhysicsWorld() { _engine.RemoveHook(_hook); }
+PhysicsWorld::~PhysicsWorld() {
+    _engine.RemoveHook(_hook);
+    // The joints go with the Box2D world.
+    for (HingeJoint2D* h : _impl->hinges) {
+        h->_link.joint = nullptr;
+        h->_link.body = nullptr;
+        h->_link.inWorld = false;
+    }
+}
 
 glm::vec2 PhysicsWorld::gravity() const { return ToGlm(_impl->world.GetGravity()); }
 void PhysicsWorld::SetGravity(glm::vec2 gravity) { _impl->world.SetGravity(ToB2(gravity)); }
@@ -444,6 +460,7 @@ void PhysicsWorld::BodyEnabled(Rigidbody2D& rb) {
     l.previousPosition = ToGlm(pose.position);
     l.previousAngle = pose.angle;
     _impl->bodies.push_back(&rb);
+    _impl->hingesDirty = true;
     UpdateMass(rb);
     // Colliders at and below it that belonged to a body further up (or to the static world) move
     // over at the next sync.
@@ -453,6 +470,15 @@ void PhysicsWorld::BodyEnabled(Rigidbody2D& rb) {
 void PhysicsWorld::BodyDisabled(Rigidbody2D& rb) {
     Rigidbody2D::Link& l = rb._link;
     if (!l.body) return;
+    // Box2D would destroy the body's joints with it: let go of them first. A hinge left without
+    // its body pins the next one it finds.
+    for (HingeJoint2D* h : _impl->hinges)
+        if (h->_link.body == &rb) {
+            _impl->world.DestroyJoint(h->_link.joint);
+            h->_link.joint = nullptr;
+            h->_link.body = nullptr;
+        }
+    _impl->hingesDirty = true;
     // The body takes its fixtures with it; its colliders find their next owner at the next sync.
     for (Collider2D* c : l.colliders) {
         c->_link.fixture = nullptr;
@@ -531,6 +557,8 @@ void PhysicsWorld::Sync() {
             l.previousPosition = ToGlm(pose.position);
             l.previousAngle = pose.angle;
             l.syncedVersion = version;
+            ++l.teleports;
+            w.hingesDirty = true;
         }
     if (!w.dirty.empty()) {
         auto dirty = std::move(w.dirty);
@@ -572,6 +600,55 @@ void PhysicsWorld::Sync() {
     }
     for (Rigidbody2D* rb : w.bodies)
         if (rb->_link.massDirty) UpdateMass(*rb);
+    if (w.hingesDirty) SettleHinges();
+}
+
+void PhysicsWorld::HingeEnabled(HingeJoint2D& hinge) {
+    if (hinge._link.inWorld) return;
+    hinge._link.inWorld = true;
+    _impl->hinges.push_back(&hinge);
+    _impl->hingesDirty = true;
+}
+
+void PhysicsWorld::HingeDisabled(HingeJoint2D& hinge) {
+    HingeJoint2D::Link& l = hinge._link;
+    if (!l.inWorld) return;
+    if (l.joint) _impl->world.DestroyJoint(l.joint);
+    l.joint = nullptr;
+    l.body = nullptr;
+    l.inWorld = false;
+    std::erase(_impl->hinges, &hinge);
+}
+
+// Pins each hinge's body where it stands now: a body pinned before it was last moved by code is
+// pinned again at its new place (a joint has no anchor to move, so it is made anew there).
+void PhysicsWorld::SettleHinges() {
+    Impl& w = *_impl;
+    w.hingesDirty = false;
+    for (HingeJoint2D* h : w.hinges) {
+        HingeJoint2D::Link& l = h->_link;
+        Rigidbody2D* rb = nullptr;
+        for (auto& c : h->gameObject().components())
+            if (auto* body = dynamic_cast<Rigidbody2D*>(c.get()); body && body->_link.body) {
+                rb = body;
+                break;
+            }
+        if (l.joint && l.body == rb && l.teleports == rb->_link.teleports) continue;
+        if (l.joint) w.world.DestroyJoint(l.joint);
+        l.joint = nullptr;
+        l.body = nullptr;
+        if (!rb) continue;
+        b2Body* body = rb->_link.body;
+        b2RevoluteJointDef def;
+        def.bodyA = w.ground;
+        def.bodyB = body;
+        def.localAnchorA = body->GetPosition();  // the ground stands at the origin, unturned
+        def.localAnchorB.SetZero();
+        def.referenceAngle = body->GetAngle();
+        l.joint = w.world.CreateJoint(&def);
+        l.body = rb;
+        l.teleports = rb->_link.teleports;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -642,8 +719,14 @@ void PhysicsWorld::Step(float dt) {
         if (body->GetType() != b2_staticBody) {
             driven.push_back({body, body->GetLinearVelocity(), body->GetAngularVelocity()});
             if (l.moveTo) body->SetLinearVelocity((1.0f / dt) * (ToB2(*l.moveTo) - body->GetPosition()));
-            if (l.turnTo)
-                body->SetAngularVelocity(std::remainder(*l.turnTo - body->GetAngle(), 2.0f * b2_pi) / dt);
+            if (l.turnTo) {
+                float turn = std::remainder(*l.turnTo - body->GetAngle(), 2.0f * b2_pi) / dt;
+                // Box2D damps a dynamic body's turn before it moves it: ask for what comes out of
+                // that at the speed that reaches the angle (a damped formation would lag behind its
+                // entry turn otherwise).
+                if (body->GetType() == b2_dynamicBody) turn *= 1.0f + dt * body->GetAngularDamping();
+                body->SetAngularVelocity(turn);
+            }
         }
         l.moveTo.reset();
         l.turnTo.reset();
@@ -658,6 +741,17 @@ void PhysicsWorld::Step(float dt) {
         body->SetTransform(pose.p, pose.q.GetAngle());
         body->SetLinearVelocity(b2Vec2(0.0f, 0.0f));
         body->SetAngularVelocity(0.0f);
+    }
+    // Box2D solves a bullet's time of impact with contacts only, no joints: a fast shot pushes a
+    // pinned body off its pin for that step (by 0.08 for a formation of mass 12). Put it back; the
+    // joint takes the push out of its velocity in the next step.
+    for (HingeJoint2D* h : w.hinges) {
+        if (!h->_link.joint) continue;
+        b2Body* body = h->_link.joint->GetBodyB();
+        const b2Vec2 pin = h->_link.joint->GetAnchorA();
+        if (body->GetType() == b2_dynamicBody &&
+            b2DistanceSquared(body->GetPosition(), pin) > PIN_TOLERANCE * PIN_TOLERANCE)
+            body->SetTransform(pin, body->GetAngle());
     }
     auto began = std::move(w.began);
     w.began.clear();

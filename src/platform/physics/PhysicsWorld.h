@@ -14,6 +14,7 @@ namespace engine {
 
 class Engine;
 class Collider2D;
+class HingeJoint2D;
 class Rigidbody2D;
 class SceneObject;
 
@@ -82,10 +83,13 @@ public:
     void BodyDisabled(Rigidbody2D& body);
     void BodySettingsChanged(Rigidbody2D& body);
     void UpdateMass(Rigidbody2D& body);
+    void HingeEnabled(HingeJoint2D& hinge);
+    void HingeDisabled(HingeJoint2D& hinge);
 
 private:
     struct Impl;
     void FrameStep();
+    void SettleHinges();
     std::unique_ptr<Impl> _impl;
     Engine& _engine;
     int _hook = 0;

@@ -89,6 +89,7 @@ private:
         b2Body* body = nullptr;
         std::vector<Collider2D*> colliders;  // those whose fixture is on this body
         uint64_t syncedVersion = ~0ull;
+        uint64_t teleports = 0;            // moves by code so far, for the hinge that pins it
         glm::vec2 previousPosition{0.0f};  // pose before the last step, for interpolation
         float previousAngle = 0.0f;
         glm::vec2 pendingVelocity{0.0f};  // velocity given before the body existed

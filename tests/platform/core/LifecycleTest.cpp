@@ -1,7 +1,7 @@
 // Waking order, Start and Update timing, destruction and activation.
-#include <algorithm>
-
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 #include "support/EngineFixture.h"
 
@@ -91,6 +91,29 @@ TEST_F(LifecycleTest, DestroyedObjectStaysFindableUntilEndOfFrameThenRefsReadNul
     EXPECT_FALSE(childRef);
     EXPECT_FALSE(probeRef);
     EXPECT_EQ(probeRef.Get(), nullptr);
+}
+
+TEST_F(LifecycleTest, ChildrenDestroyedBeforeTheirParentInOneFrameGoWithItInAnyOrder) {
+    // A popped bubble, then its whole formation, in the same frame: the children come first in the
+    // queue, and the teardown must not look at the parent once it has been freed (the sanitizer
+    // build catches that).
+    SceneObject& living = Make("living");
+    SceneObject& parent = Make("parent", &living.transform());
+    std::vector<Ref<SceneObject>> children;
+    for (int i = 0; i < 4; ++i) children.emplace_back(&Make("child", &parent.transform()));
+    SceneObject& grandchild = Make("grandchild", &children[1]->transform());
+    Ref<SceneObject> parentRef = &parent, grandchildRef = &grandchild;
+    Step();
+
+    Destroy(*children[2]);
+    Destroy(grandchild);
+    Destroy(parent);
+    Destroy(*children[0]);
+    Step();
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(grandchildRef);
+    for (auto& child : children) EXPECT_FALSE(child);
+    EXPECT_EQ(living.transform().childCount(), 0);
 }
 
 TEST_F(LifecycleTest, DestroyedComponentGetsNoFurtherUpdateAndLeavesItsObject) {

@@ -1,0 +1,9 @@
+#include "bubbles/BubbleFormationStar.h"
+
+#include "platform/core/SceneObject.h"
+#include "presentation/DestroySelfAfter.h"
+
+void BubbleFormationStar::DestroySelfSequence() {
+    if (animator) animator->SetTrigger(Explode);
+    gameObject().AddComponent<DestroySelfAfter>().seconds = SecondsAfterBurst;
+}

@@ -1,0 +1,201 @@
+#include "bubbles/BubbleHelper.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <deque>
+#include <limits>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "bubbles/Bubble.h"
+#include "bubbles/BubbleFormation.h"
+#include "bubbles/IGetHitByBubbles.h"
+#include "bubbles/SourceBubble.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Physics2D.h"
+
+namespace {
+
+constexpr float STANDARD_RADIUS = 0.5f;
+constexpr float STANDARD_RADIUS_TOLERANCE = 0.01f;
+constexpr float DEG_TO_RAD = 0.017453292f;
+// Small enough that the anchor and the slot's other lattice neighbours never block it.
+constexpr float PROBE_SHRINK = 0.05f;
+
+glm::vec2 PlanePosition(const engine::Transform& transform) { return glm::vec2(transform.position()); }
+
+float PlaneDistance(const engine::Transform& a, const engine::Transform& b) {
+    return glm::length(PlanePosition(a) - PlanePosition(b));
+}
+
+engine::SceneObject& ObjectOf(IGetHitByBubbles& hittable) {
+    return dynamic_cast<engine::Component&>(hittable).gameObject();
+}
+
+bool IsSource(IGetHitByBubbles& hittable) { return ObjectOf(hittable).GetComponent<SourceBubble>() != nullptr; }
+
+float RadiusOf(const engine::SceneObject& object) {
+    const auto* collider = object.GetComponent<engine::CircleCollider2D>();
+    return collider ? collider->radius() : 0.0f;
+}
+
+OrderedBubbleSet ConnectedBubbles(Bubble& bubble, BubbleFormation& formation, OrderedBubbleSet& except,
+                                  const std::vector<Bubble*>& formationBubbles) {
+    except.Add(&bubble);
+    const auto& colour = bubble.Data();
+    std::vector<Bubble*> candidates;
+    for (Bubble* other : formationBubbles)
+        if (!except.Contains(other) && other->Data() == colour &&
+            PlaneDistance(other->transform(), bubble.transform()) < BubbleHelper::GroupReach)
+            candidates.push_back(other);
+
+    OrderedBubbleSet unsorted;
+    for (Bubble* candidate : candidates)
+        for (Bubble* member : ConnectedBubbles(*candidate, formation, except, formationBubbles)) unsorted.Add(member);
+    for (Bubble* member : except) unsorted.Add(member);
+
+    std::vector<Bubble*> order = unsorted.Items();
+    std::vector<float> distance(order.size());
+    std::vector<size_t> index(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        distance[i] = PlaneDistance(order[i]->transform(), bubble.transform());
+        index[i] = i;
+    }
+    std::stable_sort(index.begin(), index.end(), [&](size_t a, size_t b) { return distance[a] < distance[b]; });
+    OrderedBubbleSet result;
+    for (size_t i : index) result.Add(order[i]);
+    return result;
+}
+
+}  // namespace
+
+std::vector<IGetHitByBubbles*> BubbleHelper::GetNeighboursOf(IGetHitByBubbles& node, BubbleFormation& formation) {
+    engine::SceneObject& object = ObjectOf(node);
+    const glm::vec2 centre = PlanePosition(object.transform());
+    std::vector<IGetHitByBubbles*> result;
+    for (engine::Collider2D* collider :
+         engine::Physics2D::OverlapCircleAll(centre, RadiusOf(object) * NeighbourReachFactor)) {
+        auto* hittable = collider->gameObject().GetComponent<IGetHitByBubbles>();
+        if (hittable && hittable->FormationAttachedTo() == &formation) result.push_back(hittable);
+    }
+    return result;
+}
+
+bool BubbleHelper::IsConnectedToSource(Bubble& bubble, BubbleFormation& formation) {
+    std::deque<IGetHitByBubbles*> queue{&bubble};
+    std::unordered_set<IGetHitByBubbles*> seen{&bubble};
+    while (!queue.empty()) {
+        IGetHitByBubbles* node = queue.front();
+        queue.pop_front();
+        if (IsSource(*node)) return true;
+        for (IGetHitByBubbles* neighbour : GetNeighboursOf(*node, formation))
+            if (seen.insert(neighbour).second) queue.push_back(neighbour);
+    }
+    return false;
+}
+
+OrderedBubbleSet BubbleHelper::GetDisconnectedBubbles(BubbleFormation& inFormation) {
+    // Each bubble's own search asks "do the touches lead from me to a source?". Touches are not
+    // symmetric (each node reaches out by its own radius), so the pass first gathers every touch
+    // the searches could follow, once per node, and then walks them backwards from the sources:
+    // whatever that reaches is connected.
+    const std::vector<Bubble*> bubbles = inFormation.RemainingBubbles();
+    std::unordered_map<IGetHitByBubbles*, std::vector<IGetHitByBubbles*>> touchedBy;  // reversed touches
+    std::unordered_set<IGetHitByBubbles*> expanded;
+    std::vector<IGetHitByBubbles*> sources;
+    std::vector<IGetHitByBubbles*> work(bubbles.begin(), bubbles.end());
+    for (IGetHitByBubbles* node : work) expanded.insert(node);
+    for (size_t i = 0; i < work.size(); ++i) {
+        IGetHitByBubbles* node = work[i];
+        // A search ends at a source, so a source's own touches never matter.
+        if (IsSource(*node)) {
+            sources.push_back(node);
+            continue;
+        }
+        for (IGetHitByBubbles* neighbour : GetNeighboursOf(*node, inFormation)) {
+            touchedBy[neighbour].push_back(node);
+            if (expanded.insert(neighbour).second) work.push_back(neighbour);
+        }
+    }
+
+    std::unordered_set<IGetHitByBubbles*> connected(sources.begin(), sources.end());
+    std::vector<IGetHitByBubbles*> frontier = sources;
+    while (!frontier.empty()) {
+        IGetHitByBubbles* node = frontier.back();
+        frontier.pop_back();
+        auto found = touchedBy.find(node);
+        if (found == touchedBy.end()) continue;
+        for (IGetHitByBubbles* from : found->second)
+            if (connected.insert(from).second) frontier.push_back(from);
+    }
+
+    OrderedBubbleSet result;
+    for (Bubble* bubble : bubbles)
+        if (!connected.count(bubble)) result.Add(bubble);
+    return result;
+}
+
+OrderedBubbleSet BubbleHelper::GetConnectedBubblesTo(Bubble& bubble, BubbleFormation& formation,
+                                                     OrderedBubbleSet& except) {
+    // The formation does not change during the flood: walk its hierarchy once.
+    return ConnectedBubbles(bubble, formation, except, formation.RemainingBubbles());
+}
+
+void BubbleHelper::AttachBubbleToAnother(engine::Transform* toAttach, engine::Transform* attachTo) {
+    if (!toAttach || !attachTo) return;
+    toAttach->SetRotation(attachTo->rotation());
+    const float anchorRadius = RadiusOf(attachTo->gameObject());
+    const float radius = RadiusOf(toAttach->gameObject());
+    const bool standard = std::abs(anchorRadius - STANDARD_RADIUS) < STANDARD_RADIUS_TOLERANCE;
+    const int slots = standard ? 6 : 8;
+    const float reach = (standard ? 2.0f : 3.0f) * radius;
+
+    const glm::vec2 anchor = PlanePosition(*attachTo);
+    const glm::vec2 at = PlanePosition(*toAttach);
+    const glm::quat turn = attachTo->rotation();
+    bool found = false;
+    glm::vec2 best{0.0f};
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (int i = 0; i < slots; ++i) {
+        const float theta = (360.0f / static_cast<float>(slots)) * static_cast<float>(i) * DEG_TO_RAD;
+        const glm::vec3 offset = turn * glm::vec3(std::cos(theta) * reach, std::sin(theta) * reach, 0.0f);
+        const glm::vec2 slot = anchor + glm::vec2(offset);
+        // A slot is taken by another bubble lying in it; a source, a wall or the bubble itself
+        // does not take it. Every collider over the probe is looked at, so a bubble is never
+        // stacked on another because the bubble's own collider happened to be reported first.
+        bool taken = false;
+        for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(slot, anchorRadius - PROBE_SHRINK))
+            if (collider->gameObject().GetComponent<Bubble>() && &collider->transform() != toAttach) {
+                taken = true;
+                break;
+            }
+        if (taken) continue;
+        const float distance = glm::length(at - slot);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = slot;
+            found = true;
+        }
+    }
+    if (!found) return;
+    toAttach->SetPosition({best, 0.0f});
+}
+
+IGetHitByBubbles* BubbleHelper::GetClosestBubbleOf(Bubble& bubble, BubbleFormation& formation) {
+    const float radius = RadiusOf(bubble.gameObject());
+    IGetHitByBubbles* closest = nullptr;
+    float closestKey = std::numeric_limits<float>::infinity();
+    for (IGetHitByBubbles* candidate : formation.GetComponentsInChildren<IGetHitByBubbles>()) {
+        engine::SceneObject& object = ObjectOf(*candidate);
+        if (&object == &bubble.gameObject()) continue;
+        const float key = PlaneDistance(object.transform(), bubble.transform()) - radius;
+        if (key < closestKey) {
+            closestKey = key;
+            closest = candidate;
+        }
+    }
+    return closest;
+}

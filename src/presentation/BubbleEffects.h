@@ -1,0 +1,52 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include "bubbles/Bubble.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/coroutine/Coroutine.h"
+#include "platform/events/Event.h"
+#include "presentation/BubbleLiquid.h"
+
+/// A bubble's visible moments: the slide into its slot, the pop, the fall-away and the liquid
+/// settling when the bubble is made.
+class BubbleEffects : public engine::Behaviour<BubbleEffects> {
+public:
+    /// Raised by every pop, just before the bubble's object is destroyed.
+    static inline engine::Event<> OnBubbleDestroyed;
+
+    static inline const int s_Disconnect = engine::Animator::StringToHash("Disconnect");
+    static inline const int s_Attach = engine::Animator::StringToHash("Attach");
+
+    /// The bubble's animations; they get the "Attach" and "Disconnect" triggers.
+    engine::Ref<engine::Animator> animator;
+    /// The child holding the visuals. Only it moves and squashes: the bubble's own object keeps its
+    /// slot and its scale.
+    engine::Ref<engine::SceneObject> container;
+
+    /// Places the visuals at `startPos` (where the bubble touched) and eases them into the slot.
+    void AttachToFormation(glm::vec3 startPos);
+    /// Pops the bubble: splatter, particles, OnBubbleDestroyed, and the object is destroyed at the
+    /// end of the frame. A bubble already popped this frame is not popped again.
+    void Explode();
+    /// Lets the bubble fall out of play.
+    void Disconnect();
+    /// Fills the liquid to the brim, holds it there for 0.2 to 0.5 s of game time, then lets it
+    /// drain at 1 a second to where it was. Started by the component before its first frame.
+    engine::Coroutine Co_FillLiquid();
+
+    void Awake() override;
+    void Start() override;
+    /// Designer checks: the object has its Bubble and Animator, and an empty container is the
+    /// first child.
+    void OnValidate();
+
+private:
+    /// Eases the container's local position to the origin, one step now and one a frame after.
+    engine::Coroutine Co_CenterContainer();
+
+    engine::Ref<Bubble> _bubble;
+    engine::Ref<BubbleLiquid> _liquid;
+};

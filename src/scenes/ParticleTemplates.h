@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/core/Engine.h"
+#include "platform/render/Color.h"
+
+namespace scenes {
+
+/// The pop of a bubble of one colour ("BubblePop"): a quick ring, droplets of `colour` and
+/// `splatter` thrown outwards and falling, and a few bright sparkles; over in under a second. A
+/// copy plays once on its first frame and then destroys itself.
+engine::SceneObject& BuildBubblePopTemplate(engine::Engine& engine, engine::Color colour, engine::Color splatter);
+
+/// The burst of a destroyed formation source ("SourceBurst"): a warm flash and ring, golden
+/// sparkles and embers and shards of its glass; about a second and a half. A copy plays once on its
+/// first frame and then destroys itself.
+engine::SceneObject& BuildSourceBurstTemplate(engine::Engine& engine);
+
+}  // namespace scenes

@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "bubbles/Bubble.h"
+#include "bubbles/BubbleFormation.h"
+#include "bubbles/BubbleHelper.h"
+#include "bubbles/SourceBubble.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Physics2D.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::SceneObject;
+using testing_support::EngineFixture;
+
+/// Formations made by hand, never stepped: their colliders are static world colliders at exactly
+/// the positions given, which is all the queries look at.
+class BubbleHelperTest : public EngineFixture {
+protected:
+    std::shared_ptr<const BubbleData> red = std::make_shared<BubbleData>();
+    std::shared_ptr<const BubbleData> blue = std::make_shared<BubbleData>();
+
+    BubbleFormation& MakeFormation(glm::vec2 at = {0.0f, 0.0f}) {
+        SceneObject& root = Make("Formation");
+        root.transform().SetPosition({at, 0.0f});
+        return root.AddComponent<BubbleFormation>();
+    }
+    Bubble& AddBubble(BubbleFormation& formation, glm::vec2 world, const std::shared_ptr<const BubbleData>& colour,
+                      float radius = 0.5f) {
+        SceneObject& object = Make("Bubble");
+        object.transform().SetPosition({world, 0.0f});
+        object.AddComponent<engine::CircleCollider2D>().SetRadius(radius);
+        auto& bubble = object.AddComponent<Bubble>();
+        bubble.Initialize(colour);
+        formation.AttachBubble(bubble);
+        return bubble;
+    }
+    SourceBubble& AddSource(BubbleFormation& formation, glm::vec2 world, float radius = 1.0f) {
+        SceneObject& object = Make("SourceBubble", &formation.transform());
+        object.transform().SetPosition({world, 0.0f});
+        object.AddComponent<engine::CircleCollider2D>().SetRadius(radius);
+        auto& source = object.AddComponent<SourceBubble>();
+        source.FormationAttachedTo() = formation;
+        return source;
+    }
+    /// A free bubble (not attached to anything), as a shot that has just touched.
+    Bubble& Loose(glm::vec3 at, float radius = 0.5f) {
+        SceneObject& object = Make("Shot");
+        object.transform().SetPosition(at);
+        object.AddComponent<engine::CircleCollider2D>().SetRadius(radius);
+        return object.AddComponent<Bubble>();
+    }
+    static std::vector<glm::vec2> Positions(const OrderedBubbleSet& set) {
+        std::vector<glm::vec2> out;
+        for (Bubble* b : set) out.emplace_back(b->transform().position());
+        return out;
+    }
+};
+
+glm::vec2 Polar(float degrees, float distance) {
+    const float r = glm::radians(degrees);
+    return {std::cos(r) * distance, std::sin(r) * distance};
+}
+
+// ---------------------------------------------------------------------------------------------
+// The lattice snap
+
+TEST_F(BubbleHelperTest, ASnapTakesTheFreeSlotNearestToTheTouch) {
+    struct Case {
+        const char* name;
+        float anchorRadius;
+        float anchorTurn;           // degrees about z
+        std::vector<int> occupied;  // slots holding another bubble
+        bool sourceOnSlotZero;      // a source bubble (not a Bubble) lying in slot 0
+        float touchAngle;           // where the shot touched, in world degrees around the anchor
+        float touchDistance;        // how far from the anchor's centre
+        glm::vec2 expected;         // offset from the anchor
+    };
+    const float s = std::sqrt(3.0f) / 2.0f;
+    const std::vector<Case> cases = {
+        {"nearest slot", 0.5f, 0.0f, {}, false, 10.0f, 1.0f, {1.0f, 0.0f}},
+        {"nearer to one of two slots", 0.5f, 0.0f, {}, false, 91.0f, 1.0f, {-0.5f, s}},
+        // Far straight below, the two lower slots are exactly as far (to the last bit).
+        {"a tie between slots goes to the lower one", 0.5f, 0.0f, {}, false, 270.0f, 60.0f, {-0.5f, -s}},
+        {"a taken slot passes to the next nearest", 0.5f, 0.0f, {0}, false, 10.0f, 1.0f, {0.5f, s}},
+        {"a source lying in a slot does not take it", 0.5f, 0.0f, {}, true, 10.0f, 1.0f, {1.0f, 0.0f}},
+        {"the lattice turns with the anchor", 0.5f, 90.0f, {}, false, 95.0f, 1.0f, {0.0f, 1.0f}},
+        {"eight slots 1.5 away around another size", 0.7f, 0.0f, {}, false, 40.0f, 1.2f, Polar(45.0f, 1.5f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BubbleFormation& formation = MakeFormation();
+        const glm::vec2 anchorAt{10.0f, 5.0f};
+        Bubble& anchor = AddBubble(formation, anchorAt, red, c.anchorRadius);
+        anchor.transform().SetEulerAngles({0.0f, 0.0f, c.anchorTurn});
+        for (int slot : c.occupied)
+            AddBubble(formation, anchorAt + Polar(c.anchorTurn + 60.0f * static_cast<float>(slot), 1.0f), blue);
+        if (c.sourceOnSlotZero) AddSource(formation, anchorAt + Polar(c.anchorTurn, 1.0f), 0.5f);
+        Bubble& shot = Loose({anchorAt + Polar(c.touchAngle, c.touchDistance), 0.0f});
+
+        BubbleHelper::AttachBubbleToAnother(&shot.transform(), &anchor.transform());
+
+        const glm::vec3 at = shot.transform().position();
+        EXPECT_NEAR(at.x - anchorAt.x, c.expected.x, 1e-4f);
+        EXPECT_NEAR(at.y - anchorAt.y, c.expected.y, 1e-4f);
+        EXPECT_NEAR(shot.transform().eulerAngles().z, anchor.transform().eulerAngles().z, 1e-3f);
+        engine.Destroy(formation.gameObject());
+        engine.Destroy(shot.gameObject());
+        for (auto* b : engine.FindObjectsOfType<Bubble>()) engine.Destroy(b->gameObject());
+        Step();
+    }
+}
+
+TEST_F(BubbleHelperTest, WithEverySlotTakenTheShotStaysWhereItTouchedButTurnsWithTheAnchor) {
+    BubbleFormation& formation = MakeFormation();
+    Bubble& anchor = AddBubble(formation, {0.0f, 0.0f}, red);
+    anchor.transform().SetEulerAngles({0.0f, 0.0f, 20.0f});
+    for (int slot = 0; slot < 6; ++slot)
+        AddBubble(formation, Polar(20.0f + 60.0f * static_cast<float>(slot), 1.0f), blue);
+    Bubble& shot = Loose({0.3f, -0.9f, -1.0f});
+
+    BubbleHelper::AttachBubbleToAnother(&shot.transform(), &anchor.transform());
+
+    EXPECT_EQ(shot.transform().position(), glm::vec3(0.3f, -0.9f, -1.0f));
+    EXPECT_NEAR(shot.transform().eulerAngles().z, 20.0f, 1e-3f);
+}
+
+TEST_F(BubbleHelperTest, ASnappedBubbleLiesAtDepthZeroWhateverTheDepths) {
+    BubbleFormation& formation = MakeFormation();
+    Bubble& anchor = AddBubble(formation, {0.0f, 0.0f}, red);
+    anchor.transform().SetPosition({0.0f, 0.0f, 3.0f});
+    Bubble& shot = Loose({1.0f, 0.1f, -2.0f});
+    BubbleHelper::AttachBubbleToAnother(&shot.transform(), &anchor.transform());
+    EXPECT_EQ(shot.transform().position().z, 0.0f);
+    // Its own collider lying in the slot does not take it: a second snap finds the same place.
+    const glm::vec3 first = shot.transform().position();
+    BubbleHelper::AttachBubbleToAnother(&shot.transform(), &anchor.transform());
+    EXPECT_EQ(shot.transform().position(), first);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Same-colour groups
+
+TEST_F(BubbleHelperTest, GroupCentresMustBeStrictlyCloserThanTheReach) {
+    for (float gap : {1.25f, std::nextafter(1.25f, 0.0f)}) {
+        SCOPED_TRACE(gap);
+        BubbleFormation& formation = MakeFormation();
+        Bubble& a = AddBubble(formation, {0.0f, 0.0f}, red);
+        AddBubble(formation, {gap, 0.0f}, red);
+        OrderedBubbleSet visited;
+        EXPECT_EQ(BubbleHelper::GetConnectedBubblesTo(a, formation, visited).size(), gap < 1.25f ? 2u : 1u);
+        for (auto* b : engine.FindObjectsOfType<Bubble>()) engine.Destroy(b->gameObject());
+        engine.Destroy(formation.gameObject());
+        Step();
+    }
+}
+
+TEST_F(BubbleHelperTest, AGroupFollowsItsColourOnlyAndComesOutNearestFirst) {
+    BubbleFormation& formation = MakeFormation();
+    // A red row broken by a blue bubble, and a red chain going round above it.
+    Bubble& start = AddBubble(formation, {0.0f, 0.0f}, red);
+    AddBubble(formation, {1.0f, 0.0f}, blue);
+    AddBubble(formation, {2.0f, 0.0f}, red);  // only reachable round the top
+    AddBubble(formation, {0.5f, 0.866f}, red);
+    AddBubble(formation, {1.5f, 0.866f}, red);
+    AddBubble(formation, {-1.0f, 0.0f}, red);
+    Bubble& lonely = AddBubble(formation, {5.0f, 0.0f}, red);  // too far from all of them
+    OrderedBubbleSet visited;
+    const OrderedBubbleSet group = BubbleHelper::GetConnectedBubblesTo(start, formation, visited);
+
+    const std::vector<glm::vec2> got = Positions(group);
+    ASSERT_EQ(got.size(), 5u);
+    EXPECT_EQ(got.front(), glm::vec2(0.0f, 0.0f));
+    for (size_t i = 1; i < got.size(); ++i) EXPECT_LE(glm::length(got[i - 1]), glm::length(got[i]));
+    EXPECT_EQ(got.back(), glm::vec2(2.0f, 0.0f));
+    EXPECT_EQ(visited.size(), 5u);
+
+    // Alone: the group is the bubble itself.
+    OrderedBubbleSet fresh;
+    EXPECT_EQ(BubbleHelper::GetConnectedBubblesTo(lonely, formation, fresh).size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hanging on the source
+
+TEST_F(BubbleHelperTest, OnlyTouchesWithinTheFormationLeadToItsSource) {
+    BubbleFormation& formation = MakeFormation();
+    BubbleFormation& other = MakeFormation();
+    AddSource(formation, {0.0f, 0.0f});
+    Bubble& touching = AddBubble(formation, {1.5f, 0.0f}, red);  // 1.5 from a source of radius 1
+    Bubble& chained = AddBubble(formation, {2.5f, 0.0f}, blue);
+    // A bubble whose only way to the source runs through the other formation's bubble.
+    AddBubble(other, {0.0f, 1.5f}, red);
+    Bubble& viaOther = AddBubble(formation, {0.0f, 2.5f}, red);
+
+    EXPECT_TRUE(BubbleHelper::IsConnectedToSource(touching, formation));
+    EXPECT_TRUE(BubbleHelper::IsConnectedToSource(chained, formation));
+    EXPECT_FALSE(BubbleHelper::IsConnectedToSource(viaOther, formation));
+    EXPECT_EQ(BubbleHelper::GetDisconnectedBubbles(formation).Items(), std::vector<Bubble*>{&viaOther});
+}
+
+TEST_F(BubbleHelperTest, WithoutItsSourceEveryBubbleOfAFormationIsCutOff) {
+    BubbleFormation& formation = MakeFormation();
+    Bubble& a = AddBubble(formation, {0.0f, 0.0f}, red);
+    Bubble& b = AddBubble(formation, {1.0f, 0.0f}, red);
+    EXPECT_EQ(BubbleHelper::GetDisconnectedBubbles(formation).Items(), (std::vector<Bubble*>{&a, &b}));
+}
+
+/// The search every bubble runs on its own, written out step by step from the rule: breadth first
+/// over the hittable things of the formation whose colliders come within 1.15 own radii of a
+/// node's centre, until a source bubble is reached.
+bool ReachesSourceOneByOne(Bubble& start, BubbleFormation& formation) {
+    std::deque<SceneObject*> queue{&start.gameObject()};
+    std::set<SceneObject*> seen{&start.gameObject()};
+    while (!queue.empty()) {
+        SceneObject* node = queue.front();
+        queue.pop_front();
+        if (node->GetComponent<SourceBubble>()) return true;
+        const float radius = node->GetComponent<engine::CircleCollider2D>()->radius();
+        for (engine::Collider2D* collider :
+             engine::Physics2D::OverlapCircleAll(glm::vec2(node->transform().position()), radius * 1.15f)) {
+            SceneObject* other = &collider->gameObject();
+            auto* hittable = other->GetComponent<IGetHitByBubbles>();
+            if (!hittable || hittable->FormationAttachedTo() != &formation) continue;
+            if (seen.insert(other).second) queue.push_back(other);
+        }
+    }
+    return false;
+}
+
+TEST_F(BubbleHelperTest, TheOnePassCollectionFindsWhatEveryBubblesOwnSearchFinds) {
+    // Random formations that stress where a single pass could go wrong: several sources, sources
+    // of radius 1 and of a bubble's size, bubbles of other sizes (touches are not symmetric then),
+    // another formation's bubbles in between, bubbles popped this frame, and gaps of exactly the
+    // reach between centres.
+    engine::RandomGenerator& random = engine.random();
+    int cutOff = 0, kept = 0;
+    for (int trial = 0; trial < 160; ++trial) {
+        SCOPED_TRACE(trial);
+        BubbleFormation& formation = MakeFormation();
+        BubbleFormation& neighbour = MakeFormation();
+        const int sources = random.Range(0, 4);
+        for (int i = 0; i < sources; ++i)
+            AddSource(formation, {random.Range(-4.0f, 4.0f), random.Range(-4.0f, 4.0f)},
+                      random.Range(0, 2) == 0 ? 1.0f : 0.5f);
+        const int count = random.Range(5, 60);
+        std::vector<glm::vec2> placed;
+        for (int i = 0; i < count; ++i) {
+            glm::vec2 at;
+            const int kind = random.Range(0, 4);
+            if (kind == 0 && !placed.empty()) {
+                // Exactly the reach of two standard bubbles away from one already there.
+                at = placed[static_cast<size_t>(random.Range(0, static_cast<int>(placed.size())))] +
+                     Polar(60.0f * static_cast<float>(random.Range(0, 6)), 1.15f * 0.5f + 0.5f);
+            } else {
+                at = {std::round(random.Range(-6.0f, 6.0f)), std::round(random.Range(-6.0f, 6.0f)) * 0.866f};
+                at.x += random.Range(-0.2f, 0.2f);
+            }
+            placed.push_back(at);
+            const float radius = random.Range(0, 5) == 0 ? random.Range(0.3f, 0.7f) : 0.5f;
+            if (random.Range(0, 8) == 0)
+                AddBubble(neighbour, at, red, radius);
+            else
+                AddBubble(formation, at, random.Range(0, 2) == 0 ? red : blue, radius);
+        }
+        for (Bubble* b : formation.RemainingBubbles())
+            if (random.Range(0, 10) == 0) engine.Destroy(b->gameObject());
+
+        std::vector<Bubble*> expected;
+        for (Bubble* b : formation.RemainingBubbles()) {
+            const bool reaches = ReachesSourceOneByOne(*b, formation);
+            EXPECT_EQ(BubbleHelper::IsConnectedToSource(*b, formation), reaches);
+            if (!reaches) expected.push_back(b);
+        }
+        const OrderedBubbleSet found = BubbleHelper::GetDisconnectedBubbles(formation);
+        EXPECT_EQ(found.Items(), expected);
+        cutOff += static_cast<int>(expected.size());
+        kept += static_cast<int>(formation.RemainingBubbles().size() - expected.size());
+
+        for (auto* b : engine.FindObjectsOfType<Bubble>()) engine.Destroy(b->gameObject());
+        engine.Destroy(formation.gameObject());
+        engine.Destroy(neighbour.gameObject());
+        Step();
+    }
+    // The trials are worth something only if both answers came up often.
+    EXPECT_GT(cutOff, 300);
+    EXPECT_GT(kept, 300);
+}
+
+}  // namespace
