@@ -100,41 +100,93 @@ bool BubbleHelper::IsConnectedToSource(Bubble& bubble, BubbleFormation& formatio
 OrderedBubbleSet BubbleHelper::GetDisconnectedBubbles(BubbleFormation& inFormation) {
     // Each bubble's own search asks "do the touches lead from me to a source?". Touches are not
     // symmetric (each node reaches out by its own radius), so the pass first gathers every touch
-    // the searches could follow, once per node, and then walks them backwards from the sources:
-    // whatever that reaches is connected.
+    // those searches could follow, asking the physics world once per node, and then walks them
+    // backwards from the sources: whatever that reaches is connected. Each object's hittable
+    // thing is looked up once.
     const std::vector<Bubble*> bubbles = inFormation.RemainingBubbles();
-    std::unordered_map<IGetHitByBubbles*, std::vector<IGetHitByBubbles*>> touchedBy;  // reversed touches
-    std::unordered_set<IGetHitByBubbles*> expanded;
-    std::vector<IGetHitByBubbles*> sources;
-    std::vector<IGetHitByBubbles*> work(bubbles.begin(), bubbles.end());
-    for (IGetHitByBubbles* node : work) expanded.insert(node);
-    for (size_t i = 0; i < work.size(); ++i) {
-        IGetHitByBubbles* node = work[i];
-        // A search ends at a source, so a source's own touches never matter.
-        if (IsSource(*node)) {
-            sources.push_back(node);
-            continue;
+    struct Node {
+        engine::SceneObject* object;
+        bool member;  // a hittable thing of this formation: what a search may step onto
+        bool source;
+        bool queued;  // searched from (every bubble is) or stepped onto
+    };
+    std::vector<Node> nodes;
+    nodes.reserve(bubbles.size() + 8);
+    std::unordered_map<const engine::SceneObject*, int> ids;
+    ids.reserve(bubbles.size() * 2);
+    auto idOf = [&](engine::SceneObject& object) {
+        auto [found, fresh] = ids.try_emplace(&object, 0);
+        if (fresh) {
+            const auto* hittable = object.GetComponent<IGetHitByBubbles>();
+            const bool member = hittable && hittable->FormationAttachedTo() == &inFormation;
+            found->second = static_cast<int>(nodes.size());
+            nodes.push_back({&object, member, member && object.GetComponent<SourceBubble>(), false});
         }
-        for (IGetHitByBubbles* neighbour : GetNeighboursOf(*node, inFormation)) {
-            touchedBy[neighbour].push_back(node);
-            if (expanded.insert(neighbour).second) work.push_back(neighbour);
+        return found->second;
+    };
+
+    std::vector<int> work;
+    work.reserve(bubbles.size() + 8);
+    for (Bubble* bubble : bubbles) {
+        const int id = idOf(bubble->gameObject());
+        // A search starts at a bubble whichever formation it names; it ends at once on a source.
+        nodes[static_cast<size_t>(id)].source = bubble->GetComponent<SourceBubble>() != nullptr;
+        if (!nodes[static_cast<size_t>(id)].queued) {
+            nodes[static_cast<size_t>(id)].queued = true;
+            work.push_back(id);
+        }
+    }
+    std::vector<std::pair<int, int>> touches;  // (touched, toucher)
+    touches.reserve(bubbles.size() * 7);
+    for (size_t i = 0; i < work.size(); ++i) {
+        const int from = work[i];
+        engine::SceneObject& object = *nodes[static_cast<size_t>(from)].object;
+        // A search ends at a source, so a source's own touches never matter.
+        if (nodes[static_cast<size_t>(from)].source) continue;
+        const glm::vec2 centre = PlanePosition(object.transform());
+        for (engine::Collider2D* collider :
+             engine::Physics2D::OverlapCircleAll(centre, RadiusOf(object) * NeighbourReachFactor)) {
+            const int to = idOf(collider->gameObject());
+            Node& touched = nodes[static_cast<size_t>(to)];
+            if (!touched.member) continue;
+            touches.emplace_back(to, from);
+            if (!touched.queued) {
+                touched.queued = true;
+                work.push_back(to);
+            }
         }
     }
 
-    std::unordered_set<IGetHitByBubbles*> connected(sources.begin(), sources.end());
-    std::vector<IGetHitByBubbles*> frontier = sources;
+    // The touches grouped by the thing touched, then walked backwards from every source reached.
+    std::vector<int> start(nodes.size() + 1, 0);
+    for (const auto& touch : touches) ++start[static_cast<size_t>(touch.first) + 1];
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    std::vector<int> touchers(touches.size());
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (const auto& touch : touches) touchers[static_cast<size_t>(fill[static_cast<size_t>(touch.first)]++)] = touch.second;
+
+    std::vector<char> connected(nodes.size(), 0);
+    std::vector<int> frontier;
+    for (size_t id = 0; id < nodes.size(); ++id)
+        if (nodes[id].source && nodes[id].queued) {
+            connected[id] = 1;
+            frontier.push_back(static_cast<int>(id));
+        }
     while (!frontier.empty()) {
-        IGetHitByBubbles* node = frontier.back();
+        const auto node = static_cast<size_t>(frontier.back());
         frontier.pop_back();
-        auto found = touchedBy.find(node);
-        if (found == touchedBy.end()) continue;
-        for (IGetHitByBubbles* from : found->second)
-            if (connected.insert(from).second) frontier.push_back(from);
+        for (int k = start[node]; k < start[node + 1]; ++k) {
+            const auto from = static_cast<size_t>(touchers[static_cast<size_t>(k)]);
+            if (!connected[from]) {
+                connected[from] = 1;
+                frontier.push_back(static_cast<int>(from));
+            }
+        }
     }
 
     OrderedBubbleSet result;
     for (Bubble* bubble : bubbles)
-        if (!connected.count(bubble)) result.Add(bubble);
+        if (!connected[static_cast<size_t>(ids.at(&bubble->gameObject()))]) result.Add(bubble);
     return result;
 }
 

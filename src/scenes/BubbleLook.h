@@ -24,8 +24,10 @@ inline constexpr int SourceBurst = 15;
 inline constexpr int Shooter = 20;
 }  // namespace SortingOrder
 
-/// Makes `bubble` a standard bubble: `Bubble`, a circle collider of radius 0.5 and, in its
-/// container, the glass over the liquid, both untinted until the bubble gets its colour.
+/// Makes `bubble` a standard bubble: `Bubble`, its `BubbleEffects` with an animator playing
+/// "Attach" and "Disconnect" on the container, a circle collider of radius 0.5 and, in the
+/// container, the glass over the liquid (with its `BubbleLiquid`), both untinted until the
+/// bubble gets its colour.
 void MakeBubble(engine::Engine& engine, engine::SceneObject& bubble);
 
 /// A source bubble's glass, of world radius `radius`, under `parent`.

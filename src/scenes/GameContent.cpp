@@ -92,7 +92,7 @@ GameContent GameContent::Build(Engine& engine, const GameAssets& assets) {
         Material material;
         material.color = colour.color;
         material.gloss = colour.gloss;
-        SceneObject& pop = BuildBubblePopTemplate(engine, colour.color, colour.splatterColor);
+        SceneObject& pop = BuildBubblePopTemplate(engine, colour);
         colours.push_back(std::make_shared<const BubbleData>(material, colour.splatterColor, Ref<SceneObject>(pop)));
     }
     content.bubbleSet = std::make_shared<const BubbleSetData>(std::move(colours));

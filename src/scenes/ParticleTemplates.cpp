@@ -30,7 +30,10 @@ ParticleSystem& Layer(Engine& engine, SceneObject*& root, const std::string& nam
 
 }  // namespace
 
-SceneObject& BuildBubblePopTemplate(Engine& engine, Color colour, Color splatter) {
+SceneObject& BuildBubblePopTemplate(Engine& engine, const BubbleColorAsset& asset) {
+    const Color colour = asset.color;
+    const Color splatter = asset.splatterColor;
+    const BubbleColorAsset::Particles& flung = asset.particles;
     SceneObject* root = nullptr;
     const int order = SortingOrder::PopBurst;
 
@@ -64,21 +67,23 @@ SceneObject& BuildBubblePopTemplate(Engine& engine, Color colour, Color splatter
     ring.endColor = Lighter(colour, 0.4f).WithAlpha(0.0f);
     ring.colorEase = Ease::InQuad;
 
-    // The liquid flung out as droplets that streak, slow and drip; some in the splatter's shade.
+    // The liquid flung out as droplets that streak, slow and drip, as the colour's file sets them
+    // (count, tint, and the size, speed and lifetime they spread around); some in the splatter's
+    // shade.
     auto& droplets = Layer(engine, root, "Droplets", order);
-    droplets.count = 14;
-    droplets.speed = {3.0f, 7.0f};
+    droplets.count = static_cast<int>(flung.count);
+    droplets.speed = {0.45f * flung.speed, 1.08f * flung.speed};
     droplets.emitRadius = {0.2f, 0.4f};
     droplets.drag = 3.5f;
     droplets.gravity = 9.0f;
-    droplets.lifetime = {0.45f, 0.75f};
-    droplets.startSize = {0.15f, 0.28f};
+    droplets.lifetime = {0.8f * flung.lifetime, 1.35f * flung.lifetime};
+    droplets.startSize = {0.5f * flung.size, 0.9f * flung.size};
     droplets.endSize = 0.25f;
     droplets.sizeEase = Ease::InQuad;
     droplets.velocityStretch = 0.035f;
     droplets.softness = 0.0f;
-    droplets.startColor = Lighter(colour, 0.12f);
-    droplets.endColor = colour.WithAlpha(0.0f);
+    droplets.startColor = flung.color;
+    droplets.endColor = flung.color.WithAlpha(0.0f);
     droplets.colorEase = Ease::InCubic;
 
     auto& drops = Layer(engine, root, "SplatterDrops", order);
