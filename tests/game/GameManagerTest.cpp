@@ -215,6 +215,16 @@ TEST_F(GameManagerTest, APhaseWithoutBubblesHandsTheDrawOnToTheNextPhase) {
     EXPECT_EQ(drawn, (std::set<const BubbleData*>{datas[0].get(), datas[1].get()}));
 }
 
+TEST_F(GameManagerTest, WithNoColourLeftInThisPhaseOrTheNextTheSetsFirstColourIsDrawn) {
+    StartLevel(0);  // level 1: one phase
+    for (auto* formation : engine.FindObjectsOfType<BubbleFormation>())
+        for (Bubble* bubble : formation->RemainingBubbles()) engine.Destroy(bubble->gameObject());
+    Step();
+    ASSERT_NE(manager().CurrentPhase(), nullptr);
+    ASSERT_TRUE(manager().CurrentPhase()->RemainingDistinctDatas().empty());
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(manager().GetRandomBubbleData(), content.bubbleSet->Bubbles().front());
+}
+
 TEST_F(GameManagerTest, WaitSpawnPrefabSpawnsAfterItsGameTimeAtTheTemplatesOwnPose) {
     StartLevel(0);
     engine::SceneObject& prefab = engine.CreateTemplate("Screen");
