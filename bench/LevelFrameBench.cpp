@@ -1,11 +1,11 @@
 // One frame of the game's own work (everything but rasterising) in the heaviest shipped level,
 // once its formations have turned in: the frame budget is 16.7 ms on a phone, and the game's
 // share should stay well under 1 ms here.
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
-
-#include <benchmark/benchmark.h>
 
 #include "bubbles/Bubble.h"
 #include "data/AssetLoader.h"

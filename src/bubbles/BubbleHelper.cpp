@@ -163,7 +163,8 @@ OrderedBubbleSet BubbleHelper::GetDisconnectedBubbles(BubbleFormation& inFormati
     for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
     std::vector<int> touchers(touches.size());
     std::vector<int> fill(start.begin(), start.end() - 1);
-    for (const auto& touch : touches) touchers[static_cast<size_t>(fill[static_cast<size_t>(touch.first)]++)] = touch.second;
+    for (const auto& touch : touches)
+        touchers[static_cast<size_t>(fill[static_cast<size_t>(touch.first)]++)] = touch.second;
 
     std::vector<char> connected(nodes.size(), 0);
     std::vector<int> frontier;

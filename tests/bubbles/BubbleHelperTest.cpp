@@ -296,3 +296,23 @@ TEST_F(BubbleHelperTest, TheOnePassCollectionFindsWhatEveryBubblesOwnSearchFinds
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BubbleHelperTest, TheClosestThingIsTheFormationsOwnNearestWithTiesToTheFirstInItsHierarchy) {
+    BubbleFormation& formation = MakeFormation();
+    BubbleFormation& other = MakeFormation();
+    Bubble& shot = AddBubble(formation, {0.0f, 0.0f}, red);
+    EXPECT_EQ(BubbleHelper::GetClosestBubbleOf(shot, formation), nullptr) << "nothing but the bubble itself";
+
+    AddBubble(other, {0.5f, 0.0f}, red);  // nearer, but of another formation
+    AddBubble(formation, {3.0f, 0.0f}, blue);
+    SourceBubble& source = AddSource(formation, {0.0f, 2.0f});
+    EXPECT_EQ(BubbleHelper::GetClosestBubbleOf(shot, formation), static_cast<IGetHitByBubbles*>(&source));
+    AddBubble(formation, {-2.0f, 0.0f}, blue);  // as far as the source, attached after it
+    EXPECT_EQ(BubbleHelper::GetClosestBubbleOf(shot, formation), static_cast<IGetHitByBubbles*>(&source));
+    Bubble& nearer = AddBubble(formation, {1.0f, 0.5f}, blue);
+    EXPECT_EQ(BubbleHelper::GetClosestBubbleOf(shot, formation), static_cast<IGetHitByBubbles*>(&nearer));
+}
+
+}  // namespace

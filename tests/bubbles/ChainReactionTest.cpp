@@ -9,6 +9,7 @@
 #include "bubbles/BubbleFormation.h"
 #include "bubbles/BubbleFormationSource.h"
 #include "bubbles/BubbleFormationStar.h"
+#include "bubbles/BubbleHelper.h"
 #include "bubbles/BubbleSameColorDestroyer.h"
 #include "bubbles/SourceBubble.h"
 #include "game/GameManager.h"
@@ -173,6 +174,24 @@ TEST_F(ChainReactionTest, AShotAtTheSourceTakesTheWholeFormationAndSetsTheStarFr
     Step(3);
     EXPECT_FALSE(star);
     EXPECT_EQ(Count("source destroyed"), 1);
+}
+
+TEST_F(ChainReactionTest, AFormationOfTwoSourceBubblesGoesByAHitOnEitherAndHangsOnBoth) {
+    for (float side : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(side);
+        // Two source bubbles 4 apart, each holding a column of its own.
+        FormationAsset record = Record({AtXY({-2.0f, -1.5f}, 0), AtXY({-2.0f, -2.5f}, 1), AtXY({2.0f, -1.5f}, 2)});
+        record.source.bubbles = {{{-2.0f, 0.0f}, 1.0f}, {{2.0f, 0.0f}, 1.0f}};
+        const glm::vec2 where = BOARD + glm::vec2(side * 20.0f, 0.0f);
+        BubbleFormation& formation = Place(record, where);
+        engine::Ref<BubbleFormation> alive = formation;
+        EXPECT_TRUE(BubbleHelper::GetDisconnectedBubbles(formation).empty());
+        const int collected = Count("collected");
+        Fire(3, where + glm::vec2(side * 2.0f, 10.0f), {0.0f, -SPEED});
+        ASSERT_TRUE(StepUntil([&] { return !alive; }, 120));
+        EXPECT_EQ(Count("collected") - collected, 3);
+    }
+    EXPECT_EQ(Count("source destroyed"), 2);
 }
 
 TEST_F(ChainReactionTest, AReactionWhoseFormationGoesHalfWayNeverReportsItsEnd) {
