@@ -22,6 +22,8 @@
 #include "platform/physics/Physics2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/ParticleSystem.h"
+#include "presentation/BubbleSplatter.h"
 #include "support/BoardFixture.h"
 #include "support/PixelProbe.h"
 
@@ -133,6 +135,30 @@ TEST_F(EffectsPicturesTest, LevelOneTurnsInPopsAGroupAndBurstsItsSource) {
     Step(90);
     Picture("7-cleared");
     EXPECT_TRUE(star) << "the star stays ten seconds";
+}
+
+TEST_F(EffectsPicturesTest, EveryBurstDecalAndStarALevelLeavesBehindRemovesItself) {
+    Step(170);
+    const size_t objectsBefore = engine.ObjectCount();
+    // Every formation of the level goes at once, each bubble popping with its burst and decal.
+    int bubbles = 0;
+    for (auto* formation : engine.FindObjectsOfType<BubbleFormation>()) {
+        bubbles += static_cast<int>(formation->RemainingBubbles().size());
+        formation->Source()->DestroyParentFormation();
+    }
+    ASSERT_GT(bubbles, 0);
+    Step();
+    EXPECT_EQ(Count("popped"), bubbles);
+    EXPECT_FALSE(engine.FindObjectsOfType<engine::ParticleSystem>().empty());
+    EXPECT_FALSE(engine.FindObjectsOfType<BubbleSplatter>().empty());
+
+    Step(2 * 64);
+    EXPECT_TRUE(engine.FindObjectsOfType<engine::ParticleSystem>().empty()) << "bursts are over within two seconds";
+    EXPECT_FALSE(engine.FindObjectsOfType<BubbleSplatter>().empty()) << "decals stay a while";
+    Step(9 * 64);
+    EXPECT_TRUE(engine.FindObjectsOfType<BubbleSplatter>().empty());
+    EXPECT_TRUE(engine.FindObjectsOfType<BubbleFormationStar>().empty());
+    EXPECT_LT(engine.ObjectCount(), objectsBefore) << "nothing piles up";
 }
 
 }  // namespace
