@@ -1,7 +1,6 @@
 #include "bubbles/BubbleHelper.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -42,7 +41,14 @@ float RadiusOf(const engine::SceneObject& object) {
     return collider ? collider->radius() : 0.0f;
 }
 
-OrderedBubbleSet ConnectedBubbles(Bubble& bubble, BubbleFormation& formation, OrderedBubbleSet& except,
+/// Every collider within the reach of `object`'s centre (its own radius times 1.15): the touches
+/// both the one-by-one search and the one-pass collection follow.
+std::vector<engine::Collider2D*> CollidersTouching(const engine::SceneObject& object) {
+    return engine::Physics2D::OverlapCircleAll(PlanePosition(object.transform()),
+                                               RadiusOf(object) * BubbleHelper::NeighbourReachFactor);
+}
+
+OrderedBubbleSet ConnectedBubbles(Bubble& bubble, OrderedBubbleSet& except,
                                   const std::vector<Bubble*>& formationBubbles) {
     except.Add(&bubble);
     const auto& colour = bubble.Data();
@@ -54,7 +60,7 @@ OrderedBubbleSet ConnectedBubbles(Bubble& bubble, BubbleFormation& formation, Or
 
     OrderedBubbleSet unsorted;
     for (Bubble* candidate : candidates)
-        for (Bubble* member : ConnectedBubbles(*candidate, formation, except, formationBubbles)) unsorted.Add(member);
+        for (Bubble* member : ConnectedBubbles(*candidate, except, formationBubbles)) unsorted.Add(member);
     for (Bubble* member : except) unsorted.Add(member);
 
     std::vector<Bubble*> order = unsorted.Items();
@@ -73,11 +79,8 @@ OrderedBubbleSet ConnectedBubbles(Bubble& bubble, BubbleFormation& formation, Or
 }  // namespace
 
 std::vector<IGetHitByBubbles*> BubbleHelper::GetNeighboursOf(IGetHitByBubbles& node, BubbleFormation& formation) {
-    engine::SceneObject& object = ObjectOf(node);
-    const glm::vec2 centre = PlanePosition(object.transform());
     std::vector<IGetHitByBubbles*> result;
-    for (engine::Collider2D* collider :
-         engine::Physics2D::OverlapCircleAll(centre, RadiusOf(object) * NeighbourReachFactor)) {
+    for (engine::Collider2D* collider : CollidersTouching(ObjectOf(node))) {
         auto* hittable = collider->gameObject().GetComponent<IGetHitByBubbles>();
         if (hittable && hittable->FormationAttachedTo() == &formation) result.push_back(hittable);
     }
@@ -143,9 +146,7 @@ OrderedBubbleSet BubbleHelper::GetDisconnectedBubbles(BubbleFormation& inFormati
         engine::SceneObject& object = *nodes[static_cast<size_t>(from)].object;
         // A search ends at a source, so a source's own touches never matter.
         if (nodes[static_cast<size_t>(from)].source) continue;
-        const glm::vec2 centre = PlanePosition(object.transform());
-        for (engine::Collider2D* collider :
-             engine::Physics2D::OverlapCircleAll(centre, RadiusOf(object) * NeighbourReachFactor)) {
+        for (engine::Collider2D* collider : CollidersTouching(object)) {
             const int to = idOf(collider->gameObject());
             Node& touched = nodes[static_cast<size_t>(to)];
             if (!touched.member) continue;
@@ -194,7 +195,7 @@ OrderedBubbleSet BubbleHelper::GetDisconnectedBubbles(BubbleFormation& inFormati
 OrderedBubbleSet BubbleHelper::GetConnectedBubblesTo(Bubble& bubble, BubbleFormation& formation,
                                                      OrderedBubbleSet& except) {
     // The formation does not change during the flood: walk its hierarchy once.
-    return ConnectedBubbles(bubble, formation, except, formation.RemainingBubbles());
+    return ConnectedBubbles(bubble, except, formation.RemainingBubbles());
 }
 
 void BubbleHelper::AttachBubbleToAnother(engine::Transform* toAttach, engine::Transform* attachTo) {

@@ -15,7 +15,7 @@ public:
         _order.push_back(bubble);
         return true;
     }
-    bool Contains(const Bubble* bubble) const { return _members.count(const_cast<Bubble*>(bubble)) != 0; }
+    bool Contains(const Bubble* bubble) const { return _members.count(bubble) != 0; }
     size_t size() const { return _order.size(); }
     bool empty() const { return _order.empty(); }
 
@@ -25,5 +25,5 @@ public:
 
 private:
     std::vector<Bubble*> _order;
-    std::unordered_set<Bubble*> _members;
+    std::unordered_set<const Bubble*> _members;
 };

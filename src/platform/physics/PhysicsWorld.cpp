@@ -627,12 +627,8 @@ void PhysicsWorld::SettleHinges() {
     w.hingesDirty = false;
     for (HingeJoint2D* h : w.hinges) {
         HingeJoint2D::Link& l = h->_link;
-        Rigidbody2D* rb = nullptr;
-        for (auto& c : h->gameObject().components())
-            if (auto* body = dynamic_cast<Rigidbody2D*>(c.get()); body && body->_link.body) {
-                rb = body;
-                break;
-            }
+        Rigidbody2D* rb = h->gameObject().GetComponent<Rigidbody2D>();
+        if (rb && !rb->_link.body) rb = nullptr;  // not in the world (disabled, inactive): nothing to pin
         if (l.joint && l.body == rb && l.teleports == rb->_link.teleports) continue;
         if (l.joint) w.world.DestroyJoint(l.joint);
         l.joint = nullptr;
