@@ -1,9 +1,15 @@
 #include "game/GameManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "bubbles/Bubble.h"
+#include "bubbles/BubbleBomb.h"
 #include "bubbles/BubbleFormation.h"
+#include "bubbles/IProjectile.h"
+#include "data/GameData.h"
+#include "game/BuyExtraBubbles.h"
 #include "platform/Random.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
@@ -111,6 +117,104 @@ std::shared_ptr<const BubbleData> GameManager::GetRandomBubbleData() const {
         }
     return fallback;
 }
+
+void GameManager::OnEnable() {
+    // In this order: a destroyed source is credited, then may clear the phase (and win, leaving
+    // Playing), and only then the loss test runs.
+    _connections += OnGameWon.Subscribe([this] { HandleWin(); });
+    _connections += OnGameLost.Subscribe([this] { HandleLose(); });
+    _connections += BubbleFormation::OnSourceDestroyed.Subscribe([this] { RewardSourceDestroyed(); });
+    _connections += BubbleFormation::OnBubbleCollected.Subscribe([this] { RewardBubbleCollected(); });
+    _connections += BubbleFormation::OnSourceDestroyed.Subscribe([this] { CheckIfPhaseWon(); });
+    _connections += BubbleFormation::OnSourceDestroyed.Subscribe([this] { CheckIfGameLost(); });
+    _connections += BubbleFormation::OnChainReactionFinished.Subscribe([this] { CheckIfGameLost(); });
+    _connections += BubbleBomb::OnExploded.Subscribe([this] { CheckIfGameLost(); });
+    _connections += IProjectile::OnDied.Subscribe([this] { CheckIfGameLost(); });
+    _connections += BuyExtraBubbles::OnBuySucceeded.Subscribe([this] { ResetState(); });
+}
+
+void GameManager::OnDisable() { _connections.Clear(); }
+
+void GameManager::Credit(uint32_t gems) {
+    // Widened, so a huge stored total saturates instead of wrapping negative.
+    const int64_t total = static_cast<int64_t>(GameData::TotalPlayerCurrency()) + gems;
+    GameData::SetTotalPlayerCurrency(
+        static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max())));
+    _currencyEarnedThisLevel += gems;
+}
+
+void GameManager::RewardSourceDestroyed() { Credit(Config().CurrencyPerSource()); }
+
+void GameManager::RewardBubbleCollected() { Credit(Config().CurrencyPerBubble()); }
+
+void GameManager::CheckIfPhaseWon() {
+    if (_state != GameState::Playing) return;
+    LevelPhase* phase = CurrentPhase();
+    if (!phase) return;
+    for (BubbleFormation* formation : phase->BubbleFormations())
+        if (formation && formation->Source()) return;
+    AdvancePhaseOrWin();
+}
+
+void GameManager::AdvancePhaseOrWin() {
+    if (LevelPhase* phase = CurrentPhase()) engine::Destroy(phase->gameObject());
+    _remainingPhases.pop_front();
+    if (!_remainingPhases.empty())
+        StartCoroutine(Co_AdvancePhase());
+    else
+        OnGameWon.Invoke();
+    OnPhaseWon.Invoke();
+}
+
+engine::Coroutine GameManager::Co_AdvancePhase() {
+    co_await engine::WaitForSeconds{Config().DelayBetweenPhases()};
+    // Every phase left slides down together, so the next arrives where the cleared one was.
+    for (const auto& phase : _remainingPhases)
+        if (phase) {
+            engine::Transform& moved = phase->transform();
+            engine::Tween::MoveY(moved, moved.position().y - SpacingBetweenPhases, PhaseSlideSeconds);
+        }
+    OnPhaseStarted.Invoke();
+}
+
+void GameManager::CheckIfGameLost() {
+    if (_state != GameState::Playing) return;
+    bool formationsLeft = false;
+    for (const auto& phase : _remainingPhases)
+        if (phase && !phase->BubbleFormations().empty()) formationsLeft = true;
+    if (!formationsLeft) return;
+    if (!_shooter || !_shooter->Magazine() || _shooter->Magazine()->Count() != 0) return;
+    // The last shot may still be flying when an earlier shot's chain reaction ends: it could
+    // still clear the level, so the test waits for it to land.
+    if (_shooter->ProjectileInFlight()) return;
+    OnGameLost.Invoke();
+}
+
+void GameManager::HandleWin() {
+    GameData::SetLevelsFinished(_level->LevelAsInt);
+    _state = GameState::Won;
+    StartCoroutine(Co_WaitSpawnPrefab(Config().DelayBetweenPhases(), prefabs->WinScreenPrefab()));
+}
+
+void GameManager::HandleLose() {
+    _state = GameState::Failed;
+    const ConfigData& tuning = Config();
+    const int64_t gems = GameData::TotalPlayerCurrency();
+    const int64_t price = tuning.BuyExtraBubblesPrice();
+    if (gems < price) {
+        StartCoroutine(Co_WaitSpawnPrefab(FailScreenDelay, prefabs->FailScreenPrefab()));
+        return;
+    }
+    engine::SceneObject* offer = prefabs->BuyExtraBubbles();
+    if (!offer || !_shooter) return;
+    engine::Transform& shooter = _shooter->transform();
+    engine::SceneObject& spawned = engine::Engine::Current().Instantiate(
+        *offer, shooter.position() + glm::vec3(0.0f, 3.0f, 0.0f), glm::quat(1, 0, 0, 0), &shooter);
+    if (auto* buy = spawned.GetComponent<BuyExtraBubbles>())
+        buy->Initialize(tuning.BuyExtraBubblesPrice(), tuning.BuyExtraBubblesAmount());
+}
+
+void GameManager::ResetState() { _state = GameState::Playing; }
 
 void GameManager::Start() {
     OnLevelStarted.Invoke(_level->LevelAsInt);

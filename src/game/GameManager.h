@@ -33,6 +33,10 @@ public:
     static inline engine::Event<> OnGameWon;
 
     static constexpr float SpacingBetweenPhases = 25.0f;
+    /// How long the remaining phases take to slide down one place.
+    static constexpr float PhaseSlideSeconds = 1.25f;
+    /// A loss without the gems for the offer shows the fail screen this much later.
+    static constexpr float FailScreenDelay = 0.5f;
 
     /// The manager of the running scene; set when a manager is created and never cleared, so it
     /// reads null once that manager is gone.
@@ -68,10 +72,24 @@ public:
     engine::Coroutine Co_WaitSpawnPrefab(float seconds, engine::Ref<engine::SceneObject> prefab);
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
 
 private:
+    // What the board tells the manager: gems, phase progress, win and loss.
+    void RewardSourceDestroyed();
+    void RewardBubbleCollected();
+    void CheckIfPhaseWon();
+    void CheckIfGameLost();
+    void AdvancePhaseOrWin();
+    engine::Coroutine Co_AdvancePhase();
+    void HandleWin();
+    void HandleLose();
+    void ResetState();
+    void Credit(uint32_t gems);
+
     void InitializeLevelInfo();
     void SpawnWalls();
     void SpawnPhases();

@@ -11,13 +11,14 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/BombTemplate.h"
 #include "scenes/BubbleLook.h"
 #include "scenes/CollisionMatrix.h"
 #include "scenes/FormationTemplate.h"
 #include "scenes/ParticleTemplates.h"
+#include "scenes/ShooterTemplate.h"
 #include "scenes/SplatterTemplate.h"
 #include "scenes/WallsTemplate.h"
-#include "shooter/BubbleShooter.h"
 #include "shooter/BuildLimits.h"
 
 namespace scenes {
@@ -50,18 +51,6 @@ SceneObject& BuildPhase(Engine& engine, const PhaseAsset& asset, const Ref<Scene
 SceneObject& BuildBubbleTemplate(Engine& engine) {
     SceneObject& root = engine.CreateTemplate("Bubble");
     MakeBubble(engine, root);
-    return root;
-}
-
-SceneObject& BuildShooterTemplate(Engine& engine) {
-    SceneObject& root = engine.CreateTemplate("BubbleShooter");
-    root.AddComponent<BubbleShooter>();
-    SceneObject& base = engine.CreateObject("Base", &root.transform());
-    base.transform().SetLocalScale(glm::vec3(2.2f));
-    auto& look = base.AddComponent<SpriteRenderer>();
-    look.sprite = Sprite::Circle();
-    look.color = Color(1.0f, 1.0f, 1.0f, 0.12f);
-    look.sortingOrder = SortingOrder::Shooter;
     return root;
 }
 
@@ -122,6 +111,7 @@ GameContent GameContent::Build(Engine& engine, const GameAssets& assets) {
     prefabs.bubblePrefab = BuildBubbleTemplate(engine);
     prefabs.splatterPrefab = BuildSplatterTemplate(engine);
     prefabs.bubbleShooterPrefab = BuildShooterTemplate(engine);
+    prefabs.bubbleBomb = BuildBombTemplate(engine);
     prefabs.gameWalls = BuildWallsTemplate(engine);
     prefabs.fadeCanvasPrefab = BuildFadeTemplate(engine);
     content.prefabs = std::make_shared<const PrefabsData>(std::move(prefabs));

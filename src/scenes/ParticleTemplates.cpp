@@ -205,4 +205,72 @@ SceneObject& BuildSourceBurstTemplate(Engine& engine) {
     return *root;
 }
 
+SceneObject& BuildBombBlastTemplate(Engine& engine) {
+    SceneObject* root = nullptr;
+    const int order = SortingOrder::SourceBurst;
+    const Color fire = Color::FromHex(0xff8a1f);
+    const Color hot = Color::FromHex(0xfff3b0);
+
+    // A white-hot flash the size of the blast.
+    auto& flash = Layer(engine, root, "BombBlast", order);
+    flash.stopAction = ParticleSystem::StopAction::Destroy;
+    flash.count = 1;
+    flash.speed = {0, 0};
+    flash.lifetime = {0.25f, 0.25f};
+    flash.startSize = {3.4f, 3.4f};
+    flash.endSize = 2.2f;
+    flash.sizeEase = Ease::OutQuad;
+    flash.softness = 0.7f;
+    flash.startColor = hot;
+    flash.endColor = fire.WithAlpha(0.0f);
+
+    // The shock front: a ring racing out to the blast radius and a little past it.
+    auto& ring = Layer(engine, root, "Shock", order);
+    ring.shape = Shape::Ring;
+    ring.ringWidth = 0.16f;
+    ring.count = 1;
+    ring.speed = {0, 0};
+    ring.lifetime = {0.35f, 0.35f};
+    ring.startSize = {0.6f, 0.6f};
+    ring.endSize = 3.6f;
+    ring.sizeEase = Ease::OutCubic;
+    ring.startColor = Color::White();
+    ring.endColor = hot.WithAlpha(0.0f);
+    ring.colorEase = Ease::InQuad;
+
+    // Rolling fire that swells and cools to smoke.
+    auto& flames = Layer(engine, root, "Fire", order);
+    flames.count = 18;
+    flames.speed = {1.0f, 4.5f};
+    flames.emitRadius = {0.0f, 0.6f};
+    flames.drag = 3.0f;
+    flames.gravity = -1.5f;
+    flames.lifetime = {0.5f, 0.9f};
+    flames.startSize = {0.6f, 1.0f};
+    flames.endSize = 1.6f;
+    flames.sizeEase = Ease::OutQuad;
+    flames.softness = 0.9f;
+    flames.startColor = Lighter(fire, 0.3f);
+    flames.endColor = Color::FromHex(0x3a3440, 0.0f);
+    flames.colorEase = Ease::OutQuad;
+
+    // Sparks flung far and falling.
+    auto& sparks = Layer(engine, root, "Sparks", order);
+    sparks.count = 26;
+    sparks.speed = {6.0f, 12.0f};
+    sparks.emitRadius = {0.2f, 0.5f};
+    sparks.drag = 2.5f;
+    sparks.gravity = 7.0f;
+    sparks.lifetime = {0.5f, 1.0f};
+    sparks.startSize = {0.08f, 0.16f};
+    sparks.endSize = 0.3f;
+    sparks.sizeEase = Ease::InQuad;
+    sparks.velocityStretch = 0.05f;
+    sparks.softness = 0.2f;
+    sparks.startColor = hot;
+    sparks.endColor = fire.WithAlpha(0.0f);
+    sparks.colorEase = Ease::InCubic;
+    return *root;
+}
+
 }  // namespace scenes

@@ -17,3 +17,12 @@ engine::SceneObject& BuildBubblePopTemplate(engine::Engine& engine, const Bubble
 engine::SceneObject& BuildSourceBurstTemplate(engine::Engine& engine);
 
 }  // namespace scenes
+
+namespace scenes {
+
+/// A bomb's blast ("BombBlast"), sized for a blast radius of 1.5: a white-hot flash, a shock ring
+/// out to the radius, fire and smoke, and sparks; about a second. A copy plays once on its first
+/// frame and then destroys itself.
+engine::SceneObject& BuildBombBlastTemplate(engine::Engine& engine);
+
+}  // namespace scenes

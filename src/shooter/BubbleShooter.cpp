@@ -1,11 +1,83 @@
 #include "shooter/BubbleShooter.h"
 
+#include <glm/geometric.hpp>
+
+#include "game/BuyExtraBubbles.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 
 void BubbleShooter::Initialize(GameManager& manager) {
     _manager = manager;
     _projectilesBeingShotParent = engine::Engine::Current().CreateObject(ProjectilesBeingShotParentName);
     _camera = engine::Camera::main();
+    if (bubbleMagazine) bubbleMagazine->Initialize(manager);
+}
+
+void BubbleShooter::Start() {
+    if (bubbleMagazine) bubbleMagazine->Reload();
+}
+
+void BubbleShooter::OnEnable() {
+    _connections += GameManager::OnGameWon.Subscribe([this] { Lock(); });
+    _connections += GameManager::OnGameLost.Subscribe([this] { Lock(); });
+    _connections += BuyExtraBubbles::OnBuySucceeded.Subscribe([this] { Unlock(); });
+}
+
+void BubbleShooter::OnDisable() { _connections.Clear(); }
+
+void BubbleShooter::OnValidate() {
+    if (!bubbleMagazine) bubbleMagazine = GetComponentInChildren<BubbleMagazine>(true);
+}
+
+glm::vec2 BubbleShooter::AimDirection() const {
+    if (!bubbleMagazine) return glm::vec2(0.0f);
+    const glm::vec2 d = _aimPoint - glm::vec2(bubbleMagazine->transform().position());
+    const float length = glm::length(d);
+    return length > 0.00001f ? d / length : glm::vec2(0.0f);
+}
+
+bool BubbleShooter::SomethingIsBeingShot() const {
+    return _projectilesBeingShotParent && _projectilesBeingShotParent->transform().childCount() > 0;
+}
+
+bool BubbleShooter::ProjectileInFlight() const {
+    if (!_projectilesBeingShotParent) return false;
+    const engine::Transform& holder = _projectilesBeingShotParent->transform();
+    for (int i = 0; i < holder.childCount(); ++i)
+        if (!holder.GetChild(i)->gameObject().IsPendingDestroy()) return true;
+    return false;
+}
+
+bool BubbleShooter::WarmingUp() const { return engine::Time::timeSinceLevelLoad() < WarmUpSeconds; }
+
+void BubbleShooter::AimTowards(glm::vec3 worldPoint) {
+    if (SomethingIsBeingShot() || _state == ShooterState::Locked || WarmingUp()) return;
+    _state = ShooterState::Aiming;
+    _aimPoint = glm::vec2(worldPoint);
+}
+
+void BubbleShooter::AbandonAiming() {
+    if (_state == ShooterState::Locked) return;
+    // A unit direction kept as a point; nothing aims with it outside Aiming.
+    _aimPoint = glm::vec2(transform().up());
+    _state = ShooterState::AimingAbandoned;
+}
+
+void BubbleShooter::Shoot() {
+    if (SomethingIsBeingShot() || _state != ShooterState::Aiming || !IsOnScreen() || WarmingUp()) return;
+    engine::Transform* shot = bubbleMagazine->Shoot(AimDirection(), _manager->Config().BubbleShootForce());
+    if (!shot) return;
+    shot->SetParent(ProjectilesBeingShotParent(), true);
+    bubbleMagazine->Reload();
+    _state = ShooterState::Idle;
+    OnProjectileShot.Invoke();
+}
+
+bool BubbleShooter::IsOnScreen() const {
+    if (!_camera) return false;
+    const glm::vec3 viewport = _camera->WorldToViewportPoint(transform().position());
+    return viewport.x >= 0.0f && viewport.x <= 1.0f && viewport.y >= 0.0f && viewport.y <= 1.0f;
 }

@@ -1,0 +1,52 @@
+#pragma once
+#include "bubbles/IProjectile.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+#include "platform/events/Event.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/render/Color.h"
+
+/// The other projectile: it never sticks. It bursts on its first touch of anything a bubble could
+/// stick to (taking a source's whole formation first), or on its fifth touch of a wall, and pops
+/// every bubble within its blast radius.
+class BubbleBomb : public engine::Behaviour<BubbleBomb>, public IProjectile {
+public:
+    /// Every touch of something not hittable, before it is counted.
+    static inline engine::Event<> OnCollided;
+    /// At the end of every blast, just before the bomb goes.
+    static inline engine::Event<> OnExploded;
+    /// Before the bomb's first frame: as soon as the magazine has made it, long before it flies.
+    static inline engine::Event<BubbleBomb&> OnSpawned;
+
+    /// What the template sets.
+    struct Settings {
+        float explosionRadius = 1.5f;
+        engine::Color colorForShooterLine{0.5f, 0.5f, 0.5f, 1.0f};
+        engine::Ref<engine::SceneObject> explosionParticlesPrefab;
+    };
+
+    BubbleBomb() = default;
+    explicit BubbleBomb(Settings settings)
+        : explosionRadius(settings.explosionRadius),
+          colorForShooterLine(settings.colorForShooterLine),
+          explosionParticlesPrefab(settings.explosionParticlesPrefab) {}
+
+    float ExplosionRadius() const { return explosionRadius; }
+    engine::Color ColorForShooterLine() const override { return colorForShooterLine; }
+    void PrepareForShoot() override { EnableCollisions(true); }
+    /// Every 2D collider on the bomb's own object, whatever its shape.
+    void EnableCollisions(bool val) override;
+
+    void Start() override;
+    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+
+private:
+    void Explode();
+
+    float explosionRadius = 1.5f;
+    engine::Color colorForShooterLine{0.5f, 0.5f, 0.5f, 1.0f};
+    engine::Ref<engine::SceneObject> explosionParticlesPrefab;
+    int32_t _hitCount = 0;
+    bool _exploded = false;
+};

@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/events/Event.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+
+/// The offer made on a loss when the player has the gems: more shots for a price. It floats in
+/// the world above the shooter on a world-space canvas.
+class BuyExtraBubbles : public engine::Behaviour<BuyExtraBubbles> {
+public:
+    /// A purchase went through: the gems are already deducted and stored.
+    static inline engine::Event<> OnBuySucceeded;
+
+    BuyExtraBubbles() = default;
+    BuyExtraBubbles(engine::Ref<engine::Text> priceTextMesh, engine::Ref<engine::Text> amountTextMesh)
+        : priceTextMesh(priceTextMesh), amountTextMesh(amountTextMesh) {}
+
+    void Awake() override;
+    /// Fills the texts: the price, and "+" with the shots offered.
+    void Initialize(uint32_t price, uint32_t amount);
+    /// Decline: the same level starts again.
+    void RestartPressed();
+    /// Buy: deducts the price when the gems still cover it, otherwise behaves as declined.
+    void BuyExtraPressed();
+
+private:
+    engine::Ref<engine::Text> priceTextMesh;
+    engine::Ref<engine::Text> amountTextMesh;
+    uint32_t _price = 0;
+};

@@ -1,0 +1,83 @@
+#include "scenes/BombTemplate.h"
+
+#include <memory>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "bubbles/BubbleBomb.h"
+#include "platform/animation/AnimationClip.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/physics/CircleCollider2D.h"
+#include "platform/render/SpriteRenderer.h"
+#include "scenes/BubbleLook.h"
+#include "scenes/ParticleTemplates.h"
+
+namespace scenes {
+
+using namespace engine;
+
+namespace {
+
+constexpr float BOMB_RADIUS = 0.5f;
+
+std::shared_ptr<const AnimatorController> FuseController() {
+    static const auto controller = [] {
+        auto made = std::make_shared<AnimatorController>();
+        // The spark at the fuse's tip flickers and turns, for as long as the bomb lives.
+        auto burn = AnimationClip::Make("Burn", 0.36f, true);
+        burn->AddScale({{0.0f, glm::vec3(0.42f), Ease::InOutSine},
+                        {0.09f, glm::vec3(0.58f), Ease::InOutSine},
+                        {0.2f, glm::vec3(0.38f), Ease::InOutSine},
+                        {0.28f, glm::vec3(0.52f), Ease::InOutSine},
+                        {0.36f, glm::vec3(0.42f)}},
+                       "Spark");
+        burn->AddRotation({{0.0f, glm::vec3(0.0f, 0.0f, 0.0f)}, {0.36f, glm::vec3(0.0f, 0.0f, 90.0f)}}, "Spark");
+        made->AddState("Burn", burn);
+        return made;
+    }();
+    return controller;
+}
+
+SpriteRenderer& Piece(Engine& engine, SceneObject& parent, const char* name, std::shared_ptr<Sprite> sprite,
+                      glm::vec3 at, glm::vec3 scale, Color color, int order, float degrees = 0.0f) {
+    SceneObject& object = engine.CreateObject(name, &parent.transform());
+    object.transform().SetLocalPosition(at);
+    object.transform().SetLocalScale(scale);
+    if (degrees != 0.0f)
+        object.transform().SetLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)));
+    auto& look = object.AddComponent<SpriteRenderer>();
+    look.sprite = std::move(sprite);
+    look.color = color;
+    look.sortingOrder = order;
+    return look;
+}
+
+}  // namespace
+
+SceneObject& BuildBombTemplate(Engine& engine) {
+    SceneObject& root = engine.CreateTemplate("BubbleBomb");
+    root.AddComponent<CircleCollider2D>().SetRadius(BOMB_RADIUS);
+    BubbleBomb::Settings settings;
+    settings.explosionParticlesPrefab = BuildBombBlastTemplate(engine);
+    root.AddComponent<BubbleBomb>(settings);
+
+    const int order = SortingOrder::Glass;
+    // The fuse first, so the ball covers its root.
+    Piece(engine, root, "Fuse", Sprite::Square(), {0.2f, 0.5f, 0.0f}, {0.09f, 0.34f, 1.0f},
+          Color::FromHex(0xc9a26b), order - 1, -28.0f);
+    Piece(engine, root, "Ball", Sprite::Circle(), {0.0f, 0.0f, 0.0f}, glm::vec3(BOMB_RADIUS * 2.0f),
+          Color::FromHex(0x2a2f3d), order);
+    Piece(engine, root, "Cap", Sprite::Square(), {0.12f, 0.42f, 0.0f}, {0.3f, 0.16f, 1.0f},
+          Color::FromHex(0x4b5366), order + 1, -28.0f);
+    Piece(engine, root, "Shine", Sprite::Circle(), {-0.17f, 0.17f, 0.0f}, glm::vec3(0.3f),
+          Color(1.0f, 1.0f, 1.0f, 0.35f), order + 1);
+    Piece(engine, root, "Spark", Sprite::Star(), {0.29f, 0.68f, 0.0f}, glm::vec3(0.42f), Color::FromHex(0xffd34d),
+          order + 2);
+    Piece(engine, root, "Glow", Sprite::Circle(), {0.29f, 0.68f, 0.0f}, glm::vec3(0.5f),
+          Color::FromHex(0xff8a1f, 0.35f), order + 1);
+    root.AddComponent<Animator>().controller = FuseController();
+    return root;
+}
+
+}  // namespace scenes
