@@ -7,6 +7,7 @@
 #include "bubbles/Bubble.h"
 #include "bubbles/BubbleBomb.h"
 #include "bubbles/BubbleFormation.h"
+#include "bubbles/BubbleFormationSource.h"
 #include "bubbles/IProjectile.h"
 #include "data/GameData.h"
 #include "game/BuyExtraBubbles.h"
@@ -151,8 +152,10 @@ void GameManager::CheckIfPhaseWon() {
     if (_state != GameState::Playing) return;
     LevelPhase* phase = CurrentPhase();
     if (!phase) return;
+    // The source that just went is still in the hierarchy until the frame's end.
     for (BubbleFormation* formation : phase->BubbleFormations())
-        if (formation && formation->Source()) return;
+        if (BubbleFormationSource* source = formation ? formation->Source() : nullptr)
+            if (!source->IsPendingDestroy()) return;
     AdvancePhaseOrWin();
 }
 
