@@ -43,15 +43,6 @@ protected:
     const std::shared_ptr<const BubbleData>& Colour(int index) const;
     /// The formation's bubble whose centre is nearest to the world point.
     Bubble* BubbleNear(BubbleFormation& formation, glm::vec2 world) const;
-    /// Runs frames until `done` or `maxFrames`; true when `done` became true.
-    template <class Done>
-    bool StepUntil(Done done, int maxFrames = 600) {
-        for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
     int Frame() { return static_cast<int>(engine.time().frameCount); }
     int Count(const std::string& event) const;
 

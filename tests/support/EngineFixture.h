@@ -18,6 +18,15 @@ protected:
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine.Frame(DT);
     }
+    /// Runs frames until `done` or `maxFrames`; true when `done` became true.
+    template <class Done>
+    bool StepUntil(Done done, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            Step();
+        }
+        return done();
+    }
     engine::SceneObject& Make(const std::string& name, engine::Transform* parent = nullptr) {
         return engine.CreateObject(name, parent);
     }
