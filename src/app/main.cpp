@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,9 @@
 #include "platform/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FramePacer.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputRecording.h"
+#include "platform/input/InputReplayer.h"
 #include "platform/input/InputSystem.h"
 #include "platform/pipkit/PrivacyManager.h"
 #include "platform/render/Graphics.h"
@@ -37,6 +41,8 @@ struct Options {
     std::optional<std::string> assets;
     std::optional<int32_t> level;
     std::optional<std::string> validateAssets;  // the folder to check, empty for the one the game plays
+    std::optional<std::string> record;
+    std::optional<std::string> replay;
 };
 
 constexpr int DEFAULT_FRAME_RATE = 60;
@@ -81,15 +87,20 @@ bool LoadAssetsToPlay(const std::string& folder, GameAssets& assets) {
     return false;
 }
 
-int Run(const Options& options) {
+int Run(const Options& options, std::optional<engine::InputRecording> replay) {
     // Before the window and the player's store: broken assets must not cost a launch or touch a save.
     GameAssets assets;
     if (!LoadAssetsToPlay(AssetsToPlay(options), assets)) return 1;
 
+    // A replay starts the way its recording did; a recording keeps whatever seed it plays with.
+    std::optional<uint32_t> seed = replay ? replay->header.seed : options.seed;
+    if (options.record && !seed) seed = std::random_device{}();
+    const std::optional<int32_t> level = replay ? replay->header.level : options.level;
+
     // Declared before the engine so the window outlives the graphics service drawing into it.
     std::unique_ptr<engine::Window> window;
     engine::Engine engine;
-    if (options.seed) engine.random().Seed(*options.seed);
+    if (seed) engine.random().Seed(*seed);
 
     std::optional<std::filesystem::path> dataDir;
     if (options.dataDir) dataDir = *options.dataDir;
@@ -97,33 +108,74 @@ int Run(const Options& options) {
     engine::PrivacyManager::Initialize(engine);
     if (options.consent) engine::PrivacyManager::AnswerUpFront(*options.consent == "accept");
     // Level N is the one played after N - 1 wins; the count stays stored, as a real win would leave it.
-    if (options.level) GameData::SetLevelsFinished(*options.level - 1);
+    if (level) GameData::SetLevelsFinished(*level - 1);
 
-    // Headless runs draw into an offscreen software frame of the default window size.
+    // Headless runs draw into an offscreen software frame of the default window size (a replay's:
+    // of the recorded size, since where a point lands depends on it).
     auto& graphics = engine.Service<engine::Graphics>();
-    engine.Service<engine::InputSystem>();
+    auto& input = engine.Service<engine::InputSystem>();
+    if (replay) graphics.SetOffscreenSize(replay->header.screen);
     if (!options.headless) {
-        window = std::make_unique<engine::Window>(engine::Window::Options{});
+        engine::Window::Options windowOptions;
+        if (replay) {
+            windowOptions.width = replay->header.screen.x;
+            windowOptions.height = replay->header.screen.y;
+        }
+        window = std::make_unique<engine::Window>(windowOptions);
         graphics.UseWindow(*window);
     }
+    if (replay && graphics.screenSize() != replay->header.screen) {
+        const glm::ivec2 size = graphics.screenSize();
+        engine::Log::Warning("the window has " + std::to_string(size.x) + " x " + std::to_string(size.y) +
+                             " pixels but the recording was made at " + std::to_string(replay->header.screen.x) +
+                             " x " + std::to_string(replay->header.screen.y) + ": the replay may play differently");
+    }
+
+    // Made after the window, whose pixel size the header records; gone before the engine.
+    std::optional<engine::InputRecorder> recorder;
+    if (options.record) {
+        try {
+            recorder.emplace(engine, *options.record,
+                             engine::InputRecording::Header{*seed, graphics.screenSize(), level});
+        } catch (const std::runtime_error& e) {
+            std::fprintf(stderr, "bubbles: --record %s\n", e.what());
+            return 2;
+        }
+    }
+    std::optional<engine::InputReplayer> replayer;
+    if (replay) replayer.emplace(input, std::move(*replay));
 
     scenes::RegisterScenes(engine, scenes::GameContent::Build(engine, assets));
     engine.LoadSceneNow(0);
 
+    // A headless replay ends with its recording unless --frames says otherwise.
+    std::optional<uint64_t> frames = options.frames;
+    if (!frames && replayer && options.headless) frames = replayer->recordedFrames();
     // A headless run with a known end draws only the frame it saves: software drawing costs far
     // more than the game itself.
-    const bool drawOnlyLast = options.headless && options.frames;
+    const bool drawOnlyLast = options.headless && frames;
     engine::FramePacer pacer;
     bool shot = false;
-    for (uint64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
-        if (drawOnlyLast) graphics.SetDrawingEnabled(options.screenshot && frame + 1 == *options.frames);
+    bool replaying = replayer.has_value();
+    for (uint64_t frame = 0; !frames || frame < *frames; ++frame) {
+        if (drawOnlyLast) graphics.SetDrawingEnabled(options.screenshot && frame + 1 == *frames);
         float delta = 1.0f / DEFAULT_FRAME_RATE;
         if (window) {
             const int fps = engine::Application::targetFrameRate();
             delta = pacer.WaitForNextFrame(fps > 0 ? fps : DEFAULT_FRAME_RATE);
         }
+        if (replaying) {
+            // Paced like any frame, but stepped with the recorded time so it plays the same way.
+            if (const std::optional<float> recorded = replayer->BeforeFrame(frame + 1)) {
+                delta = *recorded;
+            } else {
+                replaying = false;
+                engine::Log::Info("the recording ends after frame " + std::to_string(frame) +
+                                  "; the pointer and keys are the player's again");
+            }
+        }
         engine.Frame(delta);
-        const bool last = engine::Application::quitRequested() || (options.frames && frame + 1 == *options.frames);
+        const bool last = engine::Application::quitRequested() || (frames && frame + 1 == *frames);
         // Read back before presenting: a window's back buffer is undefined after the swap.
         if (last && options.screenshot) {
             graphics.SaveScreenshot(*options.screenshot);
@@ -156,6 +208,16 @@ int main(int argc, char** argv) {
         ->type_name("N");
     app.add_option("--assets", options.assets, "Play with the asset files in DIR instead of the game's own")
         ->type_name("DIR");
+    CLI::Option* replay =
+        app.add_option("--replay", options.replay,
+                       "Play the session recorded in FILE (its seed, screen size, level and input); with "
+                       "--headless, until it ends")
+            ->type_name("FILE");
+    app.add_option("--record", options.record,
+                   "Write each frame's time step and input to FILE, with what a replay needs to play the same")
+        ->type_name("FILE");
+    app.get_option("--seed")->excludes(replay);
+    app.get_option("--level")->excludes(replay);
     app.add_option("--validate-assets", options.validateAssets,
                    "Check every asset file in DIR (default: the assets the game would play), list the problems "
                    "and exit: 1 when there is any")
@@ -175,7 +237,16 @@ int main(int argc, char** argv) {
         if (options.validateAssets) {
             return ValidateAssets(options.validateAssets->empty() ? AssetsToPlay(options) : *options.validateAssets);
         }
-        return Run(options);
+        std::optional<engine::InputRecording> replay;
+        if (options.replay) {
+            try {
+                replay = engine::InputRecording::Load(*options.replay);
+            } catch (const engine::InputRecording::ParseError& e) {
+                std::fprintf(stderr, "bubbles: --replay %s\n", e.what());
+                return 2;
+            }
+        }
+        return Run(options, std::move(replay));
     } catch (const std::exception& e) {
         engine::Log::Error(e.what());
         return 1;

@@ -58,11 +58,17 @@ void InputSystem::Queue(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT:
             Application::Quit();
-            break;
+            return;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             if (auto* graphics = _engine.FindService<Graphics>()) graphics->InvalidateTextures();
+            return;
+        default:
             break;
+    }
+    // A replay owns the pointer and the keys: the player's own input must not reach the game.
+    if (_liveIgnored) return;
+    switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;

@@ -54,6 +54,10 @@ public:
     /// Translates one SDL event into queued input (pointer, touch, keys). Window and render
     /// events (quit, render target resets) are handled at once.
     void Queue(const SDL_Event& event);
+    /// While set, the window's pointer, touch and key events are dropped (a replay must not be
+    /// disturbed by the player's mouse); quitting and render resets still work.
+    void IgnoreLiveInput(bool ignore) { _liveIgnored = ignore; }
+    bool liveInputIgnored() const { return _liveIgnored; }
 
     // This frame, as the game sees it.
     bool GetButton() const { return _pressed && !_ownedByUi; }
@@ -98,6 +102,7 @@ private:
     bool _gameDown = false, _gameUp = false;
     glm::vec2 _position{0.0f};
     int64_t _finger = -1;  // the finger that is button 0, or -1
+    bool _liveIgnored = false;
     std::unordered_set<int32_t> _keysHeld, _keysDown, _keysUp;
 };
 
