@@ -3,23 +3,13 @@
 #include <string>
 
 #include "data/GameData.h"
+#include "game/LevelReload.h"
+#include "game/TimeManager.h"
 #include "platform/core/Engine.h"
-#include "platform/core/SceneManager.h"
-#include "platform/core/Time.h"
-#include "platform/render/Camera.h"
-
-namespace {
-
-void Reload() {
-    engine::Time::SetTimeScale(1.0f);
-    engine::Time::SetFixedDeltaTime(0.02f);
-    engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex);
-}
-
-}  // namespace
 
 void BuyExtraBubbles::Awake() {
-    // The offer floats in the world above the shooter, seen through the main camera.
+    // The offer floats in the world above the shooter: its canvas is drawn, and takes presses,
+    // through the main camera.
     if (auto* canvas = GetComponent<engine::Canvas>()) canvas->renderMode = engine::CanvasRenderMode::WorldSpace;
 }
 
@@ -29,16 +19,16 @@ void BuyExtraBubbles::Initialize(uint32_t price, uint32_t amount) {
     if (amountTextMesh) amountTextMesh->text = "+" + std::to_string(amount);
 }
 
-void BuyExtraBubbles::RestartPressed() { Reload(); }
+void BuyExtraBubbles::RestartPressed() { LevelReload::Reload(); }
 
 void BuyExtraBubbles::BuyExtraPressed() {
-    engine::Time::SetTimeScale(1.0f);
-    engine::Time::SetFixedDeltaTime(0.02f);
-    const int64_t gems = GameData::TotalPlayerCurrency();
-    if (gems < static_cast<int64_t>(_price)) {
+    TimeManager::SetTimeScale(1.0f);
+    // The gems are read again now: they may have changed since the offer was made.
+    const int64_t total = GameData::TotalPlayerCurrency();
+    if (total < static_cast<int64_t>(_price)) {
         RestartPressed();
     } else {
-        GameData::SetTotalPlayerCurrency(static_cast<int32_t>(gems - static_cast<int64_t>(_price)));
+        GameData::SetTotalPlayerCurrency(static_cast<int32_t>(total - static_cast<int64_t>(_price)));
         OnBuySucceeded.Invoke();
     }
     engine::Destroy(gameObject());

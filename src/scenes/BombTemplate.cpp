@@ -64,18 +64,21 @@ SceneObject& BuildBombTemplate(Engine& engine) {
 
     const int order = SortingOrder::Glass;
     // The fuse first, so the ball covers its root.
-    Piece(engine, root, "Fuse", Sprite::Square(), {0.2f, 0.5f, 0.0f}, {0.09f, 0.34f, 1.0f},
-          Color::FromHex(0xc9a26b), order - 1, -28.0f);
+    Piece(engine, root, "Fuse", Sprite::Square(), {0.3f, 0.56f, 0.0f}, {0.1f, 0.42f, 1.0f},
+          Color::FromHex(0xd8b27a), order - 1, -30.0f);
     Piece(engine, root, "Ball", Sprite::Circle(), {0.0f, 0.0f, 0.0f}, glm::vec3(BOMB_RADIUS * 2.0f),
           Color::FromHex(0x2a2f3d), order);
-    Piece(engine, root, "Cap", Sprite::Square(), {0.12f, 0.42f, 0.0f}, {0.3f, 0.16f, 1.0f},
-          Color::FromHex(0x4b5366), order + 1, -28.0f);
+    Piece(engine, root, "Cap", Sprite::Square(), {0.2f, 0.4f, 0.0f}, {0.32f, 0.18f, 1.0f},
+          Color::FromHex(0x59627a), order + 1, -30.0f);
+    // A red band, so a bomb never reads as a dark bubble.
+    Piece(engine, root, "Band", Sprite::Square(), {0.0f, -0.05f, 0.0f}, {0.96f, 0.16f, 1.0f},
+          Color::FromHex(0xd9483b), order + 1);
     Piece(engine, root, "Shine", Sprite::Circle(), {-0.17f, 0.17f, 0.0f}, glm::vec3(0.3f),
           Color(1.0f, 1.0f, 1.0f, 0.35f), order + 1);
-    Piece(engine, root, "Spark", Sprite::Star(), {0.29f, 0.68f, 0.0f}, glm::vec3(0.42f), Color::FromHex(0xffd34d),
-          order + 2);
-    Piece(engine, root, "Glow", Sprite::Circle(), {0.29f, 0.68f, 0.0f}, glm::vec3(0.5f),
-          Color::FromHex(0xff8a1f, 0.35f), order + 1);
+    Piece(engine, root, "Spark", Sprite::Star(), {0.42f, 0.76f, 0.0f}, glm::vec3(0.42f), Color::FromHex(0xffe066),
+          order + 3);
+    Piece(engine, root, "Glow", Sprite::Circle(), {0.42f, 0.76f, 0.0f}, glm::vec3(0.6f),
+          Color::FromHex(0xff8a1f, 0.4f), order + 2);
     root.AddComponent<Animator>().controller = FuseController();
     return root;
 }

@@ -14,6 +14,8 @@ inline constexpr int Backdrop = -2;
 namespace SortingOrder {
 inline constexpr int Background = -100;
 inline constexpr int Walls = -10;
+// The shooter's glow, under the projectiles waiting in it.
+inline constexpr int ShooterBase = -5;
 inline constexpr int Liquid = 10;
 inline constexpr int Glass = 11;
 inline constexpr int SourceGlass = 12;

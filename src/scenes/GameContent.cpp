@@ -16,6 +16,7 @@
 #include "scenes/CollisionMatrix.h"
 #include "scenes/FormationTemplate.h"
 #include "scenes/ParticleTemplates.h"
+#include "scenes/ScreenTemplates.h"
 #include "scenes/ShooterTemplate.h"
 #include "scenes/SplatterTemplate.h"
 #include "scenes/WallsTemplate.h"
@@ -114,6 +115,10 @@ GameContent GameContent::Build(Engine& engine, const GameAssets& assets) {
     prefabs.bubbleBomb = BuildBombTemplate(engine);
     prefabs.gameWalls = BuildWallsTemplate(engine);
     prefabs.fadeCanvasPrefab = BuildFadeTemplate(engine);
+    prefabs.winScreenPrefab = BuildWinScreenTemplate(engine);
+    prefabs.failScreenPrefab = BuildFailScreenTemplate(engine);
+    prefabs.buyExtraPrefab = BuildBuyExtraTemplate(engine);
+    prefabs.settingsPanelPrefab = BuildSettingsPanelTemplate(engine);
     content.prefabs = std::make_shared<const PrefabsData>(std::move(prefabs));
     return content;
 }

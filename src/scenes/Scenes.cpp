@@ -1,5 +1,6 @@
 #include "scenes/Scenes.h"
 
+#include "game/GameCanvas.h"
 #include "game/GameInitializer.h"
 #include "game/GameManager.h"
 #include "platform/pipkit/ConsentPrompt.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "scenes/BubbleLook.h"
+#include "scenes/ScreenTemplates.h"
 
 namespace scenes {
 
@@ -31,14 +33,15 @@ void BuildBoot(Engine& engine) {
 }
 
 /// An empty, anchored place on the level's canvas that a HUD element fills.
-void AddHudPlace(Engine& engine, Transform& canvas, const char* name, glm::vec2 anchor, glm::vec2 position,
-                 glm::vec2 size) {
+SceneObject& AddHudPlace(Engine& engine, Transform& canvas, const char* name, glm::vec2 anchor, glm::vec2 position,
+                         glm::vec2 size) {
     auto& place = engine.CreateObject(name, &canvas);
     auto& rect = place.AddComponent<RectTransform>();
     rect.anchorMin = rect.anchorMax = anchor;
     rect.pivot = anchor;
     rect.anchoredPosition = position;
     rect.sizeDelta = size;
+    return place;
 }
 
 void BuildLevel(Engine& engine, const GameContent& content) {
@@ -68,8 +71,10 @@ void BuildLevel(Engine& engine, const GameContent& content) {
     auto& canvasObject = engine.CreateObject("GameCanvas");
     canvasObject.AddComponent<Canvas>();
     canvasObject.AddComponent<RectTransform>();
+    auto& gameCanvas = canvasObject.AddComponent<GameCanvas>();
     Transform& canvas = canvasObject.transform();
-    AddHudPlace(engine, canvas, "SettingsButton", {0.0f, 1.0f}, {40, -40}, {130, 130});
+    BuildSettingsButton(engine, AddHudPlace(engine, canvas, "SettingsButton", {0.0f, 1.0f}, {40, -40}, {130, 130}),
+                        gameCanvas);
     AddHudPlace(engine, canvas, "LevelLabel", {0.5f, 1.0f}, {0, -50}, {600, 100});
     AddHudPlace(engine, canvas, "ProgressBar", {0.5f, 1.0f}, {0, -170}, {700, 60});
     AddHudPlace(engine, canvas, "GemLabel", {1.0f, 1.0f}, {-40, -50}, {300, 90});

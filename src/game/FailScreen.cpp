@@ -1,0 +1,5 @@
+#include "game/FailScreen.h"
+
+#include "game/LevelReload.h"
+
+void FailScreen::TryAgainPressed() { LevelReload::Reload(); }

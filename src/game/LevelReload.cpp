@@ -1,0 +1,13 @@
+#include "game/LevelReload.h"
+
+#include "game/TimeManager.h"
+#include "platform/core/SceneManager.h"
+
+void LevelReload::Reload() {
+    TimeManager::SetTimeScale(1.0f);
+    ReloadKeepingSpeed();
+}
+
+void LevelReload::ReloadKeepingSpeed() {
+    engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex);
+}

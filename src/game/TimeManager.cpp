@@ -1,0 +1,8 @@
+#include "game/TimeManager.h"
+
+#include "platform/core/Time.h"
+
+void TimeManager::SetTimeScale(float value) {
+    engine::Time::SetTimeScale(value);
+    engine::Time::SetFixedDeltaTime(value * NormalFixedStep);
+}

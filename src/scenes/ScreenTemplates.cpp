@@ -1,0 +1,357 @@
+#include "scenes/ScreenTemplates.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "game/BuyExtraBubbles.h"
+#include "game/FailScreen.h"
+#include "game/GameCanvas.h"
+#include "game/SettingsPanel.h"
+#include "game/WinScreen.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Sprite.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace scenes {
+
+using namespace engine;
+
+namespace {
+
+// Above the in-level HUD (0), below the fade that opens a level (1000).
+constexpr int SCREEN_ORDER = 50;
+constexpr int PANEL_ORDER = 60;
+// The offer's canvas in world units: its 900-unit card spans about two thirds of the field.
+constexpr float OFFER_SCALE = 0.013f;
+constexpr glm::vec2 OFFER_SIZE{900.0f, 620.0f};
+// The canvas's place (3 units above the shooter) is a quarter of the way up the card, so the card
+// clears the loaded projectiles below it.
+constexpr glm::vec2 OFFER_PIVOT{0.5f, 0.25f};
+
+const Color DIM = Color::FromHex(0x0b1026, 0.72f);
+const Color CARD = Color::FromHex(0xfff8ee);
+const Color CARD_SHADOW = Color::FromHex(0x050816, 0.35f);
+const Color WELL = Color::FromHex(0xf2e6d5);
+const Color INK = Color::FromHex(0x3b2f5c);
+const Color SOFT_INK = Color::FromHex(0x7a6d93);
+const Color TEXT_SHADOW = Color::FromHex(0x2a1a3a, 0.45f);
+const Color GREEN = Color::FromHex(0x3cc46b);
+const Color BLUE = Color::FromHex(0x3d9be9);
+const Color CORAL = Color::FromHex(0xff6b5e);
+const Color GOLD = Color::FromHex(0xffb22e);
+const Color ROYAL = Color::FromHex(0x5b7cfa);
+const Color BUBBLE = Color::FromHex(0x4fb3ff);
+const Color GEM = Color::FromHex(0x22c3d8);
+const Color GEM_LIGHT = Color::FromHex(0x9ff4ff);
+
+/// Calls `handler` on `target` when `button` is clicked. The listener holds a Ref, not a pointer:
+/// copying a template copies the listener and its Ref, which Instantiate points at the copy's
+/// component, so every copy's button calls its own copy.
+template <class T>
+void Bind(Button& button, T& target, void (T::*handler)()) {
+    button.onClick.AddListener([target = Ref<T>(target), handler] {
+        if (T* live = target.Get()) (live->*handler)();
+    });
+}
+
+/// A new element of `parent`, `position` from the middle of it.
+SceneObject& Element(Engine& engine, Transform& parent, const char* name, glm::vec2 position, glm::vec2 size) {
+    SceneObject& object = engine.CreateObject(name, &parent);
+    auto& rect = object.AddComponent<RectTransform>();
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+}
+
+Image& Fill(SceneObject& object, Color color, float cornerRadius = 0.0f) {
+    auto& image = object.AddComponent<Image>();
+    image.color = color;
+    image.cornerRadius = cornerRadius;
+    image.raycastTarget = false;
+    return image;
+}
+
+Image& Shape(SceneObject& object, std::shared_ptr<Sprite> sprite, Color color) {
+    Image& image = Fill(object, color);
+    image.sprite = std::move(sprite);
+    return image;
+}
+
+Text& Label(Engine& engine, Transform& parent, const char* name, std::string text, float fontSize, Color color,
+            glm::vec2 position, glm::vec2 size) {
+    SceneObject& object = Element(engine, parent, name, position, size);
+    auto& label = object.AddComponent<Text>();
+    label.text = std::move(text);
+    label.fontSize = fontSize;
+    label.fontStyle = FontStyle::Bold;
+    label.color = color;
+    label.raycastTarget = false;
+    return label;
+}
+
+/// A label in white with a soft shadow, for coloured backgrounds.
+Text& Caption(Engine& engine, Transform& parent, std::string text, float fontSize, glm::vec2 position, glm::vec2 size) {
+    Text& label = Label(engine, parent, "Label", std::move(text), fontSize, Color::White(), position, size);
+    label.shadowColor = TEXT_SHADOW;
+    label.shadowOffset = {0.0f, -0.06f * fontSize};
+    return label;
+}
+
+/// A chunky button: a darker lip under a rounded face with a gloss on its upper half. The face
+/// darkens while pressed; `content` is where its caption or icons go.
+Button& MakeButton(Engine& engine, Transform& parent, const char* name, glm::vec2 position, glm::vec2 size, Color color,
+                   Transform*& content) {
+    const float lip = 0.09f * size.y;
+    const float radius = 0.5f * size.y;
+    SceneObject& object = Element(engine, parent, name, position, size);
+    Fill(object, color.Scaled(0.72f), radius);
+
+    SceneObject& face = engine.CreateObject("Face", &object.transform());
+    auto& faceRect = face.AddComponent<RectTransform>();
+    faceRect.Stretch();
+    faceRect.sizeDelta = {0.0f, -lip};
+    faceRect.anchoredPosition = {0.0f, 0.5f * lip};
+    Image& faceImage = Fill(face, color, radius - lip);
+
+    SceneObject& gloss = engine.CreateObject("Gloss", &face.transform());
+    auto& glossRect = gloss.AddComponent<RectTransform>();
+    glossRect.anchorMin = {0.0f, 0.5f};
+    glossRect.anchorMax = {1.0f, 1.0f};
+    glossRect.sizeDelta = {-0.1f * size.y, -0.12f * size.y};
+    Fill(gloss, Color(1.0f, 1.0f, 1.0f, 0.18f), 0.25f * size.y);
+
+    auto& button = object.AddComponent<Button>();
+    button.targetGraphic = Ref<Graphic>(faceImage);
+    button.pressedColor = Color(0.82f, 0.82f, 0.82f, 1.0f);
+    content = &face.transform();
+    return button;
+}
+
+Button& TextButton(Engine& engine, Transform& parent, const char* name, glm::vec2 position, glm::vec2 size, Color color,
+                   std::string caption) {
+    Transform* content = nullptr;
+    Button& button = MakeButton(engine, parent, name, position, size, color, content);
+    Caption(engine, *content, std::move(caption), 0.42f * size.y, {0.0f, 0.0f}, size);
+    return button;
+}
+
+/// A full-screen overlay canvas with the game dimmed behind it.
+SceneObject& OverlayRoot(Engine& engine, const char* name, int sortingOrder) {
+    SceneObject& root = engine.CreateTemplate(name);
+    root.AddComponent<Canvas>().sortingOrder = sortingOrder;
+    root.AddComponent<RectTransform>();
+    SceneObject& dim = engine.CreateObject("Dim", &root.transform());
+    dim.AddComponent<RectTransform>().Stretch();
+    Fill(dim, DIM);
+    return root;
+}
+
+/// The rounded card a screen sits on, with a soft shadow below it.
+SceneObject& Card(Engine& engine, Transform& parent, glm::vec2 position, glm::vec2 size) {
+    SceneObject& shadow = Element(engine, parent, "CardShadow", position + glm::vec2(0.0f, -22.0f), size);
+    Fill(shadow, CARD_SHADOW, 64.0f);
+    SceneObject& card = Element(engine, parent, "Card", position, size);
+    Fill(card, CARD, 64.0f);
+    return card;
+}
+
+/// A banner across the top of a card with the screen's title on it.
+Text& TitleRibbon(Engine& engine, Transform& card, float cardHeight, Color color, std::string title) {
+    // The ribbon's band is 0.72 x 0.28 of its box, 0.02 above the middle.
+    const glm::vec2 box{1060.0f, 600.0f};
+    SceneObject& ribbon = Element(engine, card, "Ribbon", {0.0f, 0.5f * cardHeight - 10.0f}, box);
+    Shape(ribbon, Sprite::Ribbon(), color);
+    return Caption(engine, ribbon.transform(), std::move(title), 74.0f, {0.0f, 0.02f * box.y + 4.0f},
+                   {0.72f * box.x, 0.28f * box.y});
+}
+
+/// A bubble: a darker rim, the body, and a highlight up on the left.
+void BubbleIcon(Engine& engine, Transform& parent, glm::vec2 position, float size, Color color) {
+    SceneObject& rim = Element(engine, parent, "Bubble", position, glm::vec2(size));
+    Shape(rim, Sprite::Circle(), color.Scaled(0.75f));
+    SceneObject& body = Element(engine, rim.transform(), "Body", {0.0f, 0.0f}, glm::vec2(0.86f * size));
+    Shape(body, Sprite::Circle(), color);
+    SceneObject& shine =
+        Element(engine, rim.transform(), "Shine", {-0.2f * size, 0.2f * size}, glm::vec2(0.26f * size));
+    Shape(shine, Sprite::Circle(), Color(1.0f, 1.0f, 1.0f, 0.75f));
+}
+
+/// A cut gem: a tall rhombus with a lighter top facet and a sparkle.
+void GemIcon(Engine& engine, Transform& parent, glm::vec2 position, float size) {
+    // Squares turned 45 degrees inside a parent stretched upwards make the rhombus.
+    SceneObject& gem = Element(engine, parent, "Gem", position, glm::vec2(size));
+    gem.transform().SetLocalScale({1.0f, 1.25f, 1.0f});
+    const glm::quat turned = Transform::Euler({0.0f, 0.0f, 45.0f});
+    SceneObject& edge = Element(engine, gem.transform(), "Edge", {0.0f, 0.0f}, glm::vec2(0.72f * size));
+    edge.transform().SetLocalRotation(turned);
+    Fill(edge, GEM.Scaled(0.7f), 0.08f * size);
+    SceneObject& body = Element(engine, gem.transform(), "Body", {0.0f, 0.0f}, glm::vec2(0.6f * size));
+    body.transform().SetLocalRotation(turned);
+    Fill(body, GEM, 0.06f * size);
+    SceneObject& facet = Element(engine, gem.transform(), "Facet", {0.0f, 0.13f * size}, glm::vec2(0.3f * size));
+    facet.transform().SetLocalRotation(turned);
+    Fill(facet, GEM_LIGHT, 0.04f * size);
+    SceneObject& sparkle =
+        Element(engine, gem.transform(), "Sparkle", {-0.12f * size, 0.16f * size}, glm::vec2(0.1f * size));
+    Shape(sparkle, Sprite::Circle(), Color(1.0f, 1.0f, 1.0f, 0.9f));
+}
+
+/// A rounded well on the card for an icon on the left and a line of text.
+struct StatRow {
+    Transform& well;
+    Text& value;
+};
+
+// Where a stat row's icon sits, from the middle of its well; the text starts right of it.
+constexpr float ICON_X = -0.5f * 720.0f + 95.0f;
+
+StatRow MakeStatRow(Engine& engine, Transform& card, const char* name, float y) {
+    const glm::vec2 size{720.0f, 150.0f};
+    SceneObject& well = Element(engine, card, name, {0.0f, y}, size);
+    Fill(well, WELL, 75.0f);
+    const float left = ICON_X + 80.0f;
+    Text& value = Label(engine, well.transform(), "Value", "", 54.0f, INK, {0.5f * (left + 0.5f * size.x), 0.0f},
+                        {0.5f * size.x - left, size.y});
+    value.alignment = TextAnchor::MiddleLeft;
+    return {well.transform(), value};
+}
+
+}  // namespace
+
+SceneObject& BuildWinScreenTemplate(Engine& engine) {
+    SceneObject& root = OverlayRoot(engine, "WinScreen", SCREEN_ORDER);
+    const glm::vec2 cardSize{880.0f, 940.0f};
+    SceneObject& card = Card(engine, root.transform(), {0.0f, -60.0f}, cardSize);
+    Transform& on = card.transform();
+
+    // Three stars crown the card, the middle one bigger and higher.
+    for (int i = -1; i <= 1; ++i) {
+        const bool middle = i == 0;
+        const float size = middle ? 300.0f : 230.0f;
+        SceneObject& star =
+            Element(engine, on, "Star", {260.0f * static_cast<float>(i), middle ? 700.0f : 640.0f}, glm::vec2(size));
+        star.transform().SetLocalRotation(Transform::Euler({0.0f, 0.0f, -14.0f * static_cast<float>(i)}));
+        Shape(star, Sprite::Star(), Color::White());
+    }
+    TitleRibbon(engine, on, cardSize.y, GOLD, "Level Complete!");
+
+    const StatRow currency = MakeStatRow(engine, on, "Gems", 200.0f);
+    GemIcon(engine, currency.well, {ICON_X, 0.0f}, 120.0f);
+    const StatRow bubbles = MakeStatRow(engine, on, "Bubbles", 20.0f);
+    BubbleIcon(engine, bubbles.well, {ICON_X, 0.0f}, 100.0f, BUBBLE);
+
+    auto& screen = root.AddComponent<WinScreen>(Ref<Text>(currency.value), Ref<Text>(bubbles.value));
+    Bind(TextButton(engine, on, "Next", {0.0f, -200.0f}, {620.0f, 170.0f}, GREEN, "Next"), screen,
+         &WinScreen::NextPressed);
+    Bind(TextButton(engine, on, "TryAgain", {0.0f, -370.0f}, {480.0f, 130.0f}, BLUE, "Try Again"), screen,
+         &WinScreen::TryAgainPressed);
+    return root;
+}
+
+SceneObject& BuildFailScreenTemplate(Engine& engine) {
+    SceneObject& root = OverlayRoot(engine, "FailScreen", SCREEN_ORDER);
+    const glm::vec2 cardSize{880.0f, 820.0f};
+    SceneObject& card = Card(engine, root.transform(), {0.0f, -20.0f}, cardSize);
+    Transform& on = card.transform();
+    TitleRibbon(engine, on, cardSize.y, CORAL, "Out of Bubbles");
+
+    // An empty bubble where the next shot would have been.
+    SceneObject& ring = Element(engine, on, "Empty", {0.0f, 120.0f}, glm::vec2(230.0f));
+    Shape(ring, Sprite::Circle(), BUBBLE.WithAlpha(0.35f));
+    SceneObject& hollow = Element(engine, ring.transform(), "Hollow", {0.0f, 0.0f}, glm::vec2(180.0f));
+    Shape(hollow, Sprite::Circle(), CARD);
+    SceneObject& shine = Element(engine, ring.transform(), "Shine", {-50.0f, 50.0f}, glm::vec2(50.0f));
+    Shape(shine, Sprite::Circle(), BUBBLE.WithAlpha(0.45f));
+    Label(engine, on, "Hint", "So close! Give it another go.", 50.0f, SOFT_INK, {0.0f, -60.0f}, {780.0f, 80.0f});
+
+    auto& screen = root.AddComponent<FailScreen>();
+    Bind(TextButton(engine, on, "TryAgain", {0.0f, -240.0f}, {620.0f, 170.0f}, GREEN, "Try Again"), screen,
+         &FailScreen::TryAgainPressed);
+    return root;
+}
+
+SceneObject& BuildBuyExtraTemplate(Engine& engine) {
+    SceneObject& root = engine.CreateTemplate("BuyExtraBubbles");
+    root.transform().SetLocalScale(glm::vec3(OFFER_SCALE));
+    auto& canvas = root.AddComponent<Canvas>();
+    canvas.renderMode = CanvasRenderMode::WorldSpace;
+    canvas.sortingOrder = SCREEN_ORDER;
+    auto& rect = root.AddComponent<RectTransform>();
+    rect.sizeDelta = OFFER_SIZE;
+    rect.pivot = OFFER_PIVOT;
+    Transform& on = root.transform();
+
+    // The field behind dims, so the offer reads as the one thing to decide: enough to cover the
+    // view from the shooter's place up past the top of the screen.
+    SceneObject& dim = Element(engine, on, "Dim", {0.0f, 700.0f}, {2400.0f, 3400.0f});
+    Fill(dim, DIM.WithAlpha(0.55f));
+    SceneObject& card = Card(engine, on, {0.0f, 0.0f}, OFFER_SIZE);
+    Transform& inside = card.transform();
+    Label(engine, inside, "Title", "Need more bubbles?", 60.0f, INK, {0.0f, 220.0f}, {820.0f, 90.0f});
+
+    SceneObject& well = Element(engine, inside, "Amount", {0.0f, 50.0f}, {420.0f, 180.0f});
+    Fill(well, WELL, 90.0f);
+    BubbleIcon(engine, well.transform(), {-110.0f, 0.0f}, 130.0f, BUBBLE);
+    Text& amount =
+        Label(engine, well.transform(), "Value", "", 110.0f, BLUE.Scaled(0.85f), {70.0f, 0.0f}, {240.0f, 180.0f});
+
+    Transform* price = nullptr;
+    Button& buy = MakeButton(engine, inside, "Buy", {200.0f, -185.0f}, {400.0f, 160.0f}, GREEN, price);
+    GemIcon(engine, *price, {-100.0f, 0.0f}, 96.0f);
+    Text& priceText = Caption(engine, *price, "", 70.0f, {50.0f, 0.0f}, {220.0f, 160.0f});
+    Button& restart = TextButton(engine, inside, "Restart", {-220.0f, -185.0f}, {340.0f, 140.0f}, CORAL, "Restart");
+
+    auto& offer = root.AddComponent<BuyExtraBubbles>(Ref<Text>(priceText), Ref<Text>(amount));
+    Bind(buy, offer, &BuyExtraBubbles::BuyExtraPressed);
+    Bind(restart, offer, &BuyExtraBubbles::RestartPressed);
+    return root;
+}
+
+SceneObject& BuildSettingsPanelTemplate(Engine& engine) {
+    SceneObject& root = OverlayRoot(engine, "SettingsPanel", PANEL_ORDER);
+    const glm::vec2 cardSize{820.0f, 720.0f};
+    SceneObject& card = Card(engine, root.transform(), {0.0f, 0.0f}, cardSize);
+    Transform& on = card.transform();
+    TitleRibbon(engine, on, cardSize.y, ROYAL, "Settings");
+
+    // The settings' rows go in here, from the top down.
+    SceneObject& content = Element(engine, on, "Content", {0.0f, 40.0f}, {700.0f, 360.0f});
+    Label(engine, content.transform(), "Paused", "Game paused", 64.0f, SOFT_INK, {0.0f, 20.0f}, {700.0f, 100.0f});
+
+    auto& panel = root.AddComponent<SettingsPanel>();
+    Bind(TextButton(engine, on, "Resume", {0.0f, -220.0f}, {560.0f, 160.0f}, GREEN, "Resume"), panel,
+         &SettingsPanel::ClosePressed);
+    return root;
+}
+
+void BuildSettingsButton(Engine& engine, SceneObject& place, GameCanvas& canvas) {
+    const auto* rect = place.GetComponent<RectTransform>();
+    const float size = rect ? rect->sizeDelta.x : 130.0f;
+    Transform* face = nullptr;
+    // Centred in the place whatever the place's pivot.
+    Button& button = MakeButton(engine, place.transform(), "Gear", {0.0f, 0.0f}, glm::vec2(size), ROYAL, face);
+
+    // The gear: eight teeth round a wheel with a hole in it.
+    const Color metal = Color::FromHex(0xf4f7ff);
+    SceneObject& gear = Element(engine, *face, "Icon", {0.0f, 0.0f}, glm::vec2(0.62f * size));
+    for (int i = 0; i < 8; ++i) {
+        const float degrees = 45.0f * static_cast<float>(i);
+        const glm::vec2 out{std::sin(glm::radians(degrees)), std::cos(glm::radians(degrees))};
+        SceneObject& tooth =
+            Element(engine, gear.transform(), "Tooth", 0.25f * size * out, {0.15f * size, 0.17f * size});
+        tooth.transform().SetLocalRotation(Transform::Euler({0.0f, 0.0f, -degrees}));
+        Fill(tooth, metal, 0.03f * size);
+    }
+    SceneObject& wheel = Element(engine, gear.transform(), "Wheel", {0.0f, 0.0f}, glm::vec2(0.42f * size));
+    Shape(wheel, Sprite::Circle(), metal);
+    SceneObject& hole = Element(engine, gear.transform(), "Hole", {0.0f, 0.0f}, glm::vec2(0.17f * size));
+    Shape(hole, Sprite::Circle(), ROYAL.Scaled(0.8f));
+    Bind(button, canvas, &GameCanvas::SettingsButtonPressed);
+}
+
+}  // namespace scenes
