@@ -82,33 +82,6 @@ protected:
         ShootAt(ROW_END);
         StepSeconds(GameManager::FailScreenDelay + 0.1f);
     }
-    static engine::Button* ButtonNamed(engine::Component& screen, const std::string& name) {
-        for (auto* button : screen.GetComponentsInChildren<engine::Button>())
-            if (button->gameObject().name == name) return button;
-        return nullptr;
-    }
-    static std::vector<std::string> TextsOf(engine::Component& screen) {
-        std::vector<std::string> texts;
-        for (auto* text : screen.GetComponentsInChildren<engine::Text>()) texts.push_back(text->text);
-        return texts;
-    }
-    /// The middle of a control on screen, as the UI lays it out now.
-    glm::vec2 ScreenPointOf(engine::Component& control) {
-        engine.Service<engine::UISystem>().Layout();
-        const auto& rect = *control.GetComponent<engine::RectTransform>();
-        return glm::vec2(rect.localToScreen() * glm::vec4(rect.rect().center(), 0.0f, 1.0f));
-    }
-    /// A tap on the control through the input, then the frame after, when a reload has started.
-    void Tap(engine::Component* control) {
-        ASSERT_NE(control, nullptr);
-        const glm::vec2 at = ScreenPointOf(*control);
-        auto& input = engine.Service<engine::InputSystem>();
-        input.Press(at);
-        Step();
-        input.Release(at);
-        Step(2);
-    }
-
     std::vector<int32_t> started;  // the level of each scene load, in order
     engine::Connections _connections;
 };

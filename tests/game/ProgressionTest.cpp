@@ -161,8 +161,7 @@ TEST_P(LossTest, OutOfShotsShowsTheOfferWhenTheGemsCoverThePriceElseTheFailScree
         EXPECT_EQ(offers[0]->transform().parent(), &Shooter().transform());
         EXPECT_EQ(glm::vec2(offers[0]->transform().position()),
                   glm::vec2(Shooter().transform().position()) + glm::vec2(0.0f, 3.0f));
-        std::vector<std::string> texts;
-        for (auto* text : offers[0]->GetComponentsInChildren<engine::Text>()) texts.push_back(text->text);
+        const auto texts = TextsOf(*offers[0]);
         EXPECT_NE(std::find(texts.begin(), texts.end(), "150"), texts.end());
         EXPECT_NE(std::find(texts.begin(), texts.end(), "+5"), texts.end());
         StepSeconds(1.0f);

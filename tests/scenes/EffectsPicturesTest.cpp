@@ -24,6 +24,7 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/ParticleSystem.h"
 #include "presentation/BubbleSplatter.h"
+#include "support/Pictures.h"
 #include "support/BoardFixture.h"
 #include "support/PixelProbe.h"
 
@@ -33,17 +34,10 @@ using testing_support::BoardFixture;
 
 class EffectsPicturesTest : public BoardFixture {
 protected:
-    EffectsPicturesTest() : BoardFixture(testing_support::ShippedAssets(), 0) {
-        std::filesystem::create_directories("pictures");
-    }
+    EffectsPicturesTest() : BoardFixture(testing_support::ShippedAssets(), 0) {}
     engine::Graphics& graphics() { return engine.Service<engine::Graphics>(); }
     /// Draws the next frame and keeps it as pictures/<name>.png.
-    void Picture(const std::string& name) {
-        graphics().SetDrawingEnabled(true);
-        Step();
-        graphics().SaveScreenshot("pictures/" + name + ".png");
-        graphics().SetDrawingEnabled(false);
-    }
+    void Picture(const std::string& name) { testing_support::KeepPicture(engine, DT, name); }
     /// Fires at the lowest bubble of the formation's biggest same-coloured group, from right below
     /// it, in its colour; false when no group has two bubbles.
     bool PopBiggestGroup(BubbleFormation& formation, Bubble*& target) {

@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "support/Pictures.h"
 #include "support/GameFixture.h"
 #include "support/PixelProbe.h"
 
@@ -21,7 +22,6 @@ namespace {
 
 class ScreenPicturesTest : public testing_support::GameFixture {
 protected:
-    ScreenPicturesTest() { std::filesystem::create_directories("pictures"); }
     void SetUp() override {
         StartLevel(2);
         Step(64 * 4);  // the fade and the glide are over
@@ -30,11 +30,7 @@ protected:
     GameManager& manager() { return *GameManager::Instance; }
 
     /// Draws the next frame and keeps it as pictures/<name>.png.
-    void Picture(const std::string& name) {
-        graphics().SetDrawingEnabled(true);
-        Step();
-        graphics().SaveScreenshot("pictures/" + name + ".png");
-    }
+    void Picture(const std::string& name) { testing_support::KeepPicture(engine, DT, name); }
     /// A point of an element's rectangle on screen: (0, 0) its bottom left, (1, 1) its top right.
     static glm::vec2 OnScreen(const engine::RectTransform& rect, glm::vec2 at) {
         const glm::vec2 local = glm::mix(rect.rect().min, rect.rect().max, at);

@@ -10,6 +10,9 @@
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UISystem.h"
 #include "support/TempFolder.h"
 
 namespace testing_support {
@@ -65,5 +68,33 @@ glm::vec2 ShootingFixture::Above(float height) const {
 }
 
 void ShootingFixture::StepSeconds(float seconds) { Step(static_cast<int>(std::ceil(seconds / DT))); }
+
+engine::Button* ShootingFixture::ButtonNamed(engine::Component& screen, const std::string& name) {
+    for (auto* button : screen.GetComponentsInChildren<engine::Button>())
+        if (button->gameObject().name == name) return button;
+    return nullptr;
+}
+
+std::vector<std::string> ShootingFixture::TextsOf(engine::Component& screen) {
+    std::vector<std::string> texts;
+    for (auto* text : screen.GetComponentsInChildren<engine::Text>()) texts.push_back(text->text);
+    return texts;
+}
+
+glm::vec2 ShootingFixture::ScreenPointOf(engine::Component& control) {
+    engine.Service<engine::UISystem>().Layout();
+    const auto& rect = *control.GetComponent<engine::RectTransform>();
+    return glm::vec2(rect.localToScreen() * glm::vec4(rect.rect().center(), 0.0f, 1.0f));
+}
+
+void ShootingFixture::Tap(engine::Component* control) {
+    ASSERT_NE(control, nullptr);
+    const glm::vec2 at = ScreenPointOf(*control);
+    auto& input = engine.Service<engine::InputSystem>();
+    input.Press(at);
+    Step();
+    input.Release(at);
+    Step(2);
+}
 
 }  // namespace testing_support

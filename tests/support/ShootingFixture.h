@@ -8,6 +8,7 @@
 
 #include "game/GameManager.h"
 #include "platform/events/Connections.h"
+#include "platform/ui/Button.h"
 #include "shooter/BubbleMagazine.h"
 #include "shooter/BubbleShooter.h"
 #include "support/GameFixture.h"
@@ -63,6 +64,14 @@ protected:
     glm::vec2 Above(float height = 10.0f) const;
     /// Runs frames for `seconds` of game time at normal speed.
     void StepSeconds(float seconds);
+
+    // The UI, touched where it is drawn.
+    static engine::Button* ButtonNamed(engine::Component& screen, const std::string& name);
+    static std::vector<std::string> TextsOf(engine::Component& screen);
+    /// The middle of a control on screen, as the UI lays it out now.
+    glm::vec2 ScreenPointOf(engine::Component& control);
+    /// A tap on the control through the input, then the frame after, when a reload has started.
+    void Tap(engine::Component* control);
 };
 
 }  // namespace testing_support
