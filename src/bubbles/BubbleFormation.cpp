@@ -103,5 +103,7 @@ void BubbleFormation::DestroySelfSequence() {
 }
 
 void BubbleFormation::OnDestroy() {
+    // A restart takes every formation down with the scene; none of them was cleared.
+    if (gameObject().engine().unloadingScene()) return;
     if (_manager && _manager->State() == GameState::Playing) OnSourceDestroyed.Invoke();
 }

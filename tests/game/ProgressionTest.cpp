@@ -128,6 +128,17 @@ TEST_F(ProgressionTest, ClearingAPhaseSlidesTheRestDownAfterTheDelayAndStartsThe
     EXPECT_EQ(GameData::TotalPlayerCurrency(), Worth());
 }
 
+TEST_F(ProgressionTest, ReloadingMidLevelPaysNothingForTheFormationsItTakesDown) {
+    StartLevel(3);  // three phases, three formations
+    GameData::SetTotalPlayerCurrency(7);
+    StepSeconds(1.0f);
+    engine.Service<engine::InputSystem>().PressKey(engine::KeyCode::BackQuote);
+    Step(3);
+    EXPECT_EQ(Count("source"), 0);
+    EXPECT_EQ(GameData::TotalPlayerCurrency(), 7);
+    EXPECT_EQ(Manager().Level().LevelAsInt, 4);
+}
+
 TEST_F(ProgressionTest, TheLastShotOnTheLastPhaseWins) {
     StartLevel(2);  // level 3: one shot, one phase
     WaitSettled();

@@ -428,11 +428,13 @@ bool Engine::RequestLoad(int buildIndex) {
 }
 
 void Engine::UnloadAll(bool includeSurvivors) {
+    _unloadingScene = true;
     for (auto& object : _objects)
         if (object && !object->_isTemplate && !object->_transform.parent() &&
             (includeSurvivors || !object->_survivesSceneLoad))
             MarkForDestroy(*object);
     FlushDestroyed();
+    _unloadingScene = false;
 }
 
 void Engine::LoadSceneNow(int buildIndex) {

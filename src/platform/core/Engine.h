@@ -92,6 +92,9 @@ public:
         return found;
     }
     size_t ObjectCount() const;
+    /// The scene is being taken down for a scene load or the engine's end: whatever is destroyed
+    /// now goes with the scene, not by anything that happened in play.
+    bool unloadingScene() const { return _unloadingScene; }
 
     // Scenes
     /// Registers a scene; build indices follow the order of registration.
@@ -165,6 +168,7 @@ private:
     void TearDown(std::vector<SceneObject*> objects, std::vector<Component*> components);
     void LoadPending();
     void UnloadAll(bool includeSurvivors);
+    bool _unloadingScene = false;
     void CompactLists();
     static void HierarchyOrder(SceneObject& root, std::vector<SceneObject*>& out);
     static size_t NextServiceId();
