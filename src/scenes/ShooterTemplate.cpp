@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "scenes/AimLineTemplate.h"
 #include "scenes/BubbleLook.h"
 #include "shooter/BubbleMagazine.h"
 #include "shooter/BubbleMagazineCounter.h"
@@ -90,9 +91,9 @@ SceneObject& BuildShooterTemplate(Engine& engine) {
 
     // A soft glow the loaded projectile sits in, and a fainter one for the next.
     Disc(engine, root, "Base", {0.0f, MAGAZINE_HEIGHT, 0.0f}, 2.2f, Color(1.0f, 1.0f, 1.0f, 0.12f),
-         SortingOrder::Shooter);
+         SortingOrder::ShooterBase);
     Disc(engine, root, "Rim", {0.0f, MAGAZINE_HEIGHT, 0.0f}, 1.45f, Color::FromHex(0x9fd8ff, 0.16f),
-         SortingOrder::Shooter);
+         SortingOrder::ShooterBase);
 
     // The swap control under the second slot: a trigger, so it never deflects a shot, whose top
     // edge is exactly at the aiming threshold, so a tap on it never aims.
@@ -102,9 +103,10 @@ SceneObject& BuildShooterTemplate(Engine& engine) {
     pad.SetRadius(BubbleShooter::AimThreshold - MAGAZINE_HEIGHT);
     pad.SetIsTrigger(true);
     switcher.AddComponent<BubbleShooterSwitcher>(Ref<BubbleShooter>(*root.GetComponent<BubbleShooter>()));
-    Disc(engine, switcher, "Slot", {0.0f, 0.0f, 0.0f}, 1.5f, Color::FromHex(0x9fd8ff, 0.10f), SortingOrder::Shooter);
+    Disc(engine, switcher, "Slot", {0.0f, 0.0f, 0.0f}, 1.5f, Color::FromHex(0x9fd8ff, 0.10f), SortingOrder::ShooterBase);
 
     AddCounter(engine, root);
+    AddAimLine(engine, root);
     return root;
 }
 

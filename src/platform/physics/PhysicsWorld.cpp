@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
@@ -125,6 +126,49 @@ CastResult CastPointAtCircle(b2Vec2 o, b2Vec2 d, b2Vec2 centre, float radius, fl
     return r;
 }
 
+/// The first time t in [0, limit] at which a circle of `radius` moving from `o` along unit `d`
+/// touches the fixture as it stands, with the normal there and the touched point of its surface;
+/// a start already touching counts as t = 0. Exact for both shapes.
+CastResult CastCircleAt(const b2Fixture& f, b2Vec2 o, float radius, b2Vec2 d, float limit) {
+    const b2Transform& xf = f.GetBody()->GetTransform();
+    CastResult hit;
+    if (f.GetType() == b2Shape::e_circle) {
+        // Solved exactly: Box2D's shape cast stops a little short of touching for circles.
+        const auto* circle = static_cast<const b2CircleShape*>(f.GetShape());
+        const b2Vec2 centre = b2Mul(xf, circle->m_p);
+        hit = CastPointAtCircle(o, d, centre, radius + circle->m_radius, limit);
+        hit.point = centre + circle->m_radius * hit.normal;
+        return hit;
+    }
+    // The circle's centre meets the polygon grown by the radius: its faces pushed out, and discs at
+    // its corners. The polygon's own faces count, not Box2D's skin around them.
+    const auto* polygon = static_cast<const b2PolygonShape*>(f.GetShape());
+    if (DistanceToPolygon(*polygon, xf, o) <= radius) {
+        hit.hit = true;
+        hit.t = 0.0f;
+        hit.normal = -d;
+    }
+    for (int i = 0; i < polygon->m_count && !(hit.hit && hit.t == 0.0f); ++i) {
+        const b2Vec2 a = b2Mul(xf, polygon->m_vertices[i]);
+        const b2Vec2 b = b2Mul(xf, polygon->m_vertices[(i + 1) % polygon->m_count]);
+        const b2Vec2 n = b2Mul(xf.q, polygon->m_normals[i]);
+        const float approach = b2Dot(d, n);
+        if (approach < 0.0f) {
+            const float t = (radius - b2Dot(o - a, n)) / approach;
+            if (t >= 0.0f && t <= limit && (!hit.hit || t < hit.t)) {
+                const b2Vec2 at = o + t * d - radius * n;
+                const b2Vec2 e = b - a;
+                const float s = b2Dot(at - a, e);
+                if (s >= 0.0f && s <= b2Dot(e, e)) hit = {true, t, n, at};
+            }
+        }
+        const CastResult corner = CastPointAtCircle(o, d, a, radius, limit);
+        if (corner.hit && (!hit.hit || corner.t < hit.t)) hit = {true, corner.t, corner.normal, a};
+    }
+    if (hit.hit) hit.point = hit.t == 0.0f ? o : o + hit.t * d - radius * hit.normal;
+    return hit;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -206,11 +250,107 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     void DetachFixture(Collider2D& c);
     void Settle(Collider2D& c);
 
+    // A bullet slowed for a step (see LandOnFirstTouches), and by how much.
+    struct Slowed {
+        b2Body* body;
+        float factor;
+    };
+    std::vector<Slowed> LandOnFirstTouches(float dt);
+
     bool Accepts(const Collider2D& c, uint32_t mask, bool triggers) const {
         if (c.isTrigger() && !triggers) return false;
         return (mask >> c.gameObject().layer()) & 1u;
     }
 };
+
+// Box2D's time of impact stops three linear slops (0.015) inside a touch. So a bullet whose circle
+// passes less deep than that into another circle between two steps flies through it untouched,
+// and of two things touched within the same step the one met head on is found first, even when
+// the one met at a slant was touched earlier: a cast of the same circle says otherwise in both
+// cases. So the exact first touch is worked out here, as a cast finds it, and a bullet about to
+// make one in this step is moved there before the step (just inside a circle, a thousandth deep
+// at most; onto a polygon's face, inside Box2D's skin around it): the step's contacts then begin
+// with exactly that thing, and the bullet is put back where it touched after the step like any
+// bullet that began a contact. Moving things are judged in their own frame.
+//
+// After the bounce the bullet would fly on for the whole step, where the time of impact may again
+// take a later touch for the first. Off something that does not give (static or kinematic), it
+// flies the step a thousand times slower: the bounce scales with the speed (any speed rebounds,
+// and friction is in proportion), so its velocity is scaled back after the step, and the next
+// touch is the next step's first.
+std::vector<PhysicsWorld::Impl::Slowed> PhysicsWorld::Impl::LandOnFirstTouches(float dt) {
+    constexpr float LANDING_DEPTH = 0.001f;
+    constexpr float SLOWDOWN = 1e-3f;
+    std::vector<Slowed> slowed;
+    for (Rigidbody2D* rb : bodies) {
+        b2Body* body = rb->_link.body;
+        if (!body->IsBullet() || body->GetType() != b2_dynamicBody || !body->IsAwake()) continue;
+        const b2Vec2 velocity = body->GetLinearVelocity();
+        if (velocity.LengthSquared() <= 0.0f) continue;
+        float land = std::numeric_limits<float>::infinity();  // along the first touch's direction
+        b2Vec2 landDirection(0.0f, 0.0f);
+        const b2Body* landOn = nullptr;
+        for (b2Fixture* own = body->GetFixtureList(); own; own = own->GetNext()) {
+            if (own->IsSensor() || own->GetType() != b2Shape::e_circle) continue;
+            const float radius = own->GetShape()->m_radius;
+            const b2Vec2 o = b2Mul(body->GetTransform(), static_cast<const b2CircleShape*>(own->GetShape())->m_p);
+            const glm::vec2 from = ToGlm(o), to = ToGlm(o + dt * velocity);
+            const glm::vec2 pad(radius + 1.0f);  // room for the things' own motion in the step
+            struct Touch {
+                float t = std::numeric_limits<float>::infinity();
+                b2Fixture* fixture = nullptr;
+                b2Vec2 direction;
+                float length = 0.0f;
+            } first, second;
+            bool touchingAlready = false;
+            QueryBox(world, glm::min(from, to) - pad, glm::max(from, to) + pad, [&](b2Fixture* f) {
+                if (f->GetBody() == body || f->IsSensor() || !ShouldCollide(own, f)) return;
+                const b2Vec2 targetVelocity = f->GetBody()->GetLinearVelocityFromWorldPoint(o);
+                const b2Vec2 relative = dt * (velocity - targetVelocity);
+                const float length = relative.Length();
+                if (length < 1e-6f) return;
+                const b2Vec2 d = (1.0f / length) * relative;
+                const CastResult hit = CastCircleAt(*f, o, radius, d, length);
+                if (!hit.hit) return;
+                if (hit.t <= 0.0f) touchingAlready = true;
+                const Touch touch{hit.t, f, d, length};
+                if (hit.t < first.t) {
+                    second = first;
+                    first = touch;
+                } else if (hit.t < second.t) {
+                    second = touch;
+                }
+            });
+            // Contacts that exist already are Box2D's business.
+            if (!first.fixture || touchingAlready) continue;
+            float at = first.t;
+            if (first.fixture->GetType() == b2Shape::e_circle) {
+                const auto* circle = static_cast<const b2CircleShape*>(first.fixture->GetShape());
+                const b2Vec2 toCentre = b2Mul(first.fixture->GetBody()->GetTransform(), circle->m_p) - o;
+                const float reach = radius + circle->m_radius;
+                const float across = std::abs(b2Cross(toCentre, first.direction));
+                const float inside = reach - std::min(LANDING_DEPTH, 0.5f * (reach - across));
+                at = std::max(at, b2Dot(toCentre, first.direction) -
+                                      std::sqrt(std::max(0.0f, inside * inside - across * across)));
+            }
+            // Never as far as the next thing, so the step meets the first alone.
+            if (second.fixture) at = std::min(at, 0.5f * (first.t + second.t));
+            if (at >= first.length || at >= land) continue;
+            land = at;
+            landDirection = first.direction;
+            landOn = first.fixture->GetBody();
+        }
+        if (!std::isfinite(land)) continue;
+        body->SetTransform(body->GetPosition() + land * landDirection, body->GetAngle());
+        // Only what the step does in proportion to the speed can be scaled back.
+        if (landOn->GetType() != b2_dynamicBody && body->IsFixedRotation() && body->GetGravityScale() == 0.0f &&
+            body->GetLinearDamping() == 0.0f) {
+            body->SetLinearVelocity(SLOWDOWN * velocity);
+            slowed.push_back({body, SLOWDOWN});
+        }
+    }
+    return slowed;
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -728,7 +868,15 @@ void PhysicsWorld::Step(float dt) {
         l.turnTo.reset();
     }
     w.began.clear();
+    const std::vector<Impl::Slowed> slowed = w.LandOnFirstTouches(dt);
     w.world.Step(dt, 8, 3);
+    for (const Impl::Slowed& s : slowed) {
+        s.body->SetLinearVelocity((1.0f / s.factor) * s.body->GetLinearVelocity());
+        for (Impl::Began& e : w.began) {
+            if (e.bodyA == s.body) e.velocityA *= 1.0f / s.factor;
+            if (e.bodyB == s.body) e.velocityB *= 1.0f / s.factor;
+        }
+    }
     for (const Driven& d : driven) {
         d.body->SetLinearVelocity(d.velocity);
         d.body->SetAngularVelocity(d.angularVelocity);
@@ -751,40 +899,81 @@ void PhysicsWorld::Step(float dt) {
     }
     auto began = std::move(w.began);
     w.began.clear();
+    // Contacts a bullet began together (from one pose, before any bounce) come in the order it
+    // reaches them: one may begin in Box2D's skin around a polygon before the surfaces meet.
+    for (size_t i = 0; i < began.size(); ++i) {
+        b2Body* bullet = began[i].bodyA->IsBullet() ? began[i].bodyA : began[i].bodyB;
+        if (!bullet->IsBullet() || (began[i].bodyA->IsBullet() && began[i].bodyB->IsBullet())) continue;
+        const b2Vec2 velocity = bullet == began[i].bodyA ? began[i].velocityA : began[i].velocityB;
+        std::vector<size_t> together{i};
+        for (size_t j = i + 1; j < began.size(); ++j) {
+            const Impl::Began& e = began[j];
+            if ((e.bodyA == bullet) == (e.bodyB == bullet)) continue;
+            if ((e.bodyA == bullet ? e.velocityA : e.velocityB) == velocity) together.push_back(j);
+        }
+        if (together.size() < 2) continue;
+        std::vector<Impl::Began> group;
+        for (size_t j : together) group.push_back(began[j]);
+        std::stable_sort(group.begin(), group.end(),
+                         [](const Impl::Began& a, const Impl::Began& b) { return a.separation < b.separation; });
+        for (size_t k = 0; k < together.size(); ++k) began[together[k]] = group[k];
+    }
 
-    // A bullet that began a contact is put back where it first touched, keeping the velocity the
-    // solver gave it: handlers then see the projectile at the point of impact, not past the
-    // bounce. "Where it touched" is made exact (Box2D stops a time of impact a little inside the
-    // surface): back along the incoming direction to where the surfaces meet. After the handlers
-    // it steps out by the rebound clearance, so its flight goes on along the path that the aim
-    // line's casts predict.
-    struct Rebound {
+    // A bullet that began contacts is put back where it touched, keeping the velocity the solver
+    // gave it: the handlers of each contact see the projectile at that contact's point of impact,
+    // not past the bounce, and it is left at its last (a shot into a corner bounces twice in one
+    // step, and flies on from the second). "Where it touched" is made exact (Box2D stops a time of
+    // impact a little inside the surface): back along the incoming direction to where the surfaces
+    // meet. After the handlers it steps out from the last surface by the rebound clearance, so its
+    // flight goes on along the path that the aim line's casts predict.
+    struct BulletTouch {
+        size_t entry;  // in `began`
         Ref<Rigidbody2D> body;
-        b2Vec2 clearance;
+        b2Vec2 at;
+        float angle;
+        b2Vec2 away;   // from the other towards the bullet
+        b2Vec2 along;  // the way it came in (zero when it hardly moved)
+        bool first;    // the bullet's first touch in the step
     };
-    std::vector<Rebound> rebounds;
-    std::vector<b2Body*> restored;
-    for (const Impl::Began& e : began)
+    std::vector<BulletTouch> bulletTouches;
+    for (size_t i = 0; i < began.size(); ++i)
         for (int side = 0; side < 2; ++side) {
+            const Impl::Began& e = began[i];
             b2Body* body = side == 0 ? e.bodyA : e.bodyB;
-            if (!body->IsBullet() || body->GetType() != b2_dynamicBody ||
-                std::find(restored.begin(), restored.end(), body) != restored.end())
-                continue;
-            restored.push_back(body);
+            if (!body->IsBullet() || body->GetType() != b2_dynamicBody) continue;
+            auto* rb = reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer);
+            const bool first = std::none_of(bulletTouches.begin(), bulletTouches.end(),
+                                            [&](const BulletTouch& t) { return t.body == rb; });
             const b2Transform& pose = side == 0 ? e.poseA : e.poseB;
             const b2Vec2 incoming = side == 0 ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
-            const b2Vec2 away = side == 0 ? -e.normal : e.normal;  // from the other towards this body
+            const b2Vec2 away = side == 0 ? -e.normal : e.normal;
+            const b2Fixture& own = side == 0 ? *e.fixtureA : *e.fixtureB;
+            const b2Fixture& touched = side == 0 ? *e.fixtureB : *e.fixtureA;
             b2Vec2 at = pose.p;
+            b2Vec2 along(0.0f, 0.0f);
             const float speed = incoming.Length();
             if (speed > 1e-4f) {
-                const b2Vec2 along = (1.0f / speed) * incoming;
+                along = (1.0f / speed) * incoming;
                 const float approach = -b2Dot(along, away);
                 // A grazing touch would slide it far along the surface for a tiny gap: leave it.
                 if (approach > 0.02f) at -= (-e.separation / approach) * along;
+                // A later touch in the same step: from the clearance off the one before, as if the
+                // bullet had stepped out there, along the way it left it. Two touches that began
+                // together (in a corner) both saw it come in before either bounce: it leaves the
+                // first mirrored.
+                const auto before = std::find_if(bulletTouches.rbegin(), bulletTouches.rend(),
+                                                 [&](const BulletTouch& t) { return t.body == rb; });
+                if (before != bulletTouches.rend() && own.GetType() == b2Shape::e_circle) {
+                    if (b2Dot(along, before->along) > 0.9999f)
+                        along = before->along - 2.0f * b2Dot(before->along, before->away) * before->away;
+                    const b2Vec2 from = before->at + bulletReboundClearance * before->away;
+                    const CastResult hit =
+                        CastCircleAt(touched, from, own.GetShape()->m_radius, along, 2.0f * speed * dt + 1.0f);
+                    if (hit.hit) at = from + hit.t * along;
+                }
             }
-            body->SetTransform(at, pose.q.GetAngle());
-            rebounds.push_back({reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer),
-                                bulletReboundClearance * away});
+            bulletTouches.push_back({i, rb, at, pose.q.GetAngle(), away, along, first});
+            if (first) body->SetTransform(at, pose.q.GetAngle());
         }
 
     for (Rigidbody2D* rb : w.bodies) {
@@ -798,7 +987,20 @@ void PhysicsWorld::Step(float dt) {
         rb->_link.syncedVersion = t.worldVersion();
     }
 
-    for (const Impl::Began& e : began) {
+    // A bullet is moved by this step only while no handler has taken it over (moved it, or taken
+    // its body away).
+    auto place = [](const BulletTouch& touch, b2Vec2 to) {
+        Rigidbody2D* rb = touch.body.Get();
+        if (!rb || !rb->_link.body || rb->transform().worldVersion() != rb->_link.syncedVersion) return;
+        rb->_link.body->SetTransform(to, touch.angle);
+        Transform& t = rb->transform();
+        t.SetPosition(glm::vec3(to.x, to.y, t.position().z));
+        rb->_link.syncedVersion = t.worldVersion();
+    };
+    for (size_t i = 0; i < began.size(); ++i) {
+        const Impl::Began& e = began[i];
+        for (const BulletTouch& touch : bulletTouches)
+            if (touch.entry == i && !touch.first) place(touch, touch.at);
         for (int side = 0; side < 2; ++side) {
             Collider2D* self = (side == 0 ? e.a : e.b).Get();
             Collider2D* other = (side == 0 ? e.b : e.a).Get();
@@ -819,15 +1021,11 @@ void PhysicsWorld::Step(float dt) {
         }
     }
 
-    for (const Rebound& r : rebounds) {
-        Rigidbody2D* rb = r.body.Get();
-        // Unless a handler took the projectile over (moved it, or took its body away).
-        if (!rb || !rb->_link.body || rb->transform().worldVersion() != rb->_link.syncedVersion) continue;
-        b2Body* body = rb->_link.body;
-        body->SetTransform(body->GetPosition() + r.clearance, body->GetAngle());
-        Transform& t = rb->transform();
-        t.SetPosition(t.position() + glm::vec3(r.clearance.x, r.clearance.y, 0.0f));
-        rb->_link.syncedVersion = t.worldVersion();
+    for (size_t i = 0; i < bulletTouches.size(); ++i) {
+        const BulletTouch& touch = bulletTouches[i];
+        const bool last = std::none_of(bulletTouches.begin() + static_cast<std::ptrdiff_t>(i) + 1, bulletTouches.end(),
+                                       [&](const BulletTouch& t) { return t.body == touch.body; });
+        if (last) place(touch, touch.at + bulletReboundClearance * touch.away);
     }
 }
 
@@ -897,45 +1095,9 @@ RaycastHit2D PhysicsWorld::CircleCast(glm::vec2 origin, float radius, glm::vec2 
         if (c->_link.queryStamp == stamp) return;
         c->_link.queryStamp = stamp;
         if (!w.Accepts(*c, layerMask, queriesHitTriggers)) return;
-        const b2Transform& xf = f->GetBody()->GetTransform();
-        CastResult hit;
-        b2Vec2 surface;
-        if (f->GetType() == b2Shape::e_circle) {
-            // Solved exactly: Box2D's shape cast stops a little short of touching for circles.
-            const auto* circle = static_cast<const b2CircleShape*>(f->GetShape());
-            const b2Vec2 centre = b2Mul(xf, circle->m_p);
-            hit = CastPointAtCircle(o, d, centre, radius + circle->m_radius, limit);
-            surface = centre + circle->m_radius * hit.normal;
-        } else {
-            // The circle's centre meets the polygon grown by the radius: its faces pushed out, and
-            // discs at its corners. The polygon's own faces count, not Box2D's skin around them.
-            const auto* polygon = static_cast<const b2PolygonShape*>(f->GetShape());
-            if (DistanceToPolygon(*polygon, xf, o) <= radius) {
-                hit.hit = true;
-                hit.t = 0.0f;
-                hit.normal = -d;
-            }
-            for (int i = 0; i < polygon->m_count && !(hit.hit && hit.t == 0.0f); ++i) {
-                const b2Vec2 a = b2Mul(xf, polygon->m_vertices[i]);
-                const b2Vec2 b = b2Mul(xf, polygon->m_vertices[(i + 1) % polygon->m_count]);
-                const b2Vec2 n = b2Mul(xf.q, polygon->m_normals[i]);
-                const float approach = b2Dot(d, n);
-                if (approach < 0.0f) {
-                    const float t = (radius - b2Dot(o - a, n)) / approach;
-                    if (t >= 0.0f && t <= limit && (!hit.hit || t < hit.t)) {
-                        const b2Vec2 at = o + t * d - radius * n;
-                        const b2Vec2 e = b - a;
-                        const float s = b2Dot(at - a, e);
-                        if (s >= 0.0f && s <= b2Dot(e, e)) hit = {true, t, n, at};
-                    }
-                }
-                const CastResult corner = CastPointAtCircle(o, d, a, radius, limit);
-                if (corner.hit && (!hit.hit || corner.t < hit.t)) hit = {true, corner.t, corner.normal, a};
-            }
-            surface = hit.hit && hit.t == 0.0f ? o : hit.point;
-            if (hit.hit && hit.t > 0.0f) surface = o + hit.t * d - radius * hit.normal;
-        }
+        const CastResult hit = CastCircleAt(*f, o, radius, d, limit);
         if (!hit.hit) return;
+        const b2Vec2 surface = hit.point;
         if (hit.t < best.distance || (hit.t == best.distance && c->_link.serial < bestSerial)) {
             best.collider = c;
             best.distance = hit.t;

@@ -24,7 +24,8 @@ class SceneObject;
 ///
 /// Each frame's physics stage adds the scaled frame time to an accumulator and runs fixed steps
 /// while it holds one (none while the fixed step is 0; at most 8 a frame, the rest dropped). A
-/// step: sync moved transforms into bodies, step Box2D, copy dynamic bodies back to their
+/// step: sync moved transforms into bodies, bring each bullet about to touch something onto its
+/// exact first touch (as CircleCast finds it), step Box2D, copy dynamic bodies back to their
 /// transforms, then deliver the contacts that began in it. Box2D's callbacks only record: the
 /// world is locked inside them.
 class PhysicsWorld {

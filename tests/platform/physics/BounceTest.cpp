@@ -105,4 +105,58 @@ TEST_P(CastPredictionTest, ACastPathWithTwoReboundsPredictsTheThirdContact) {
 
 INSTANTIATE_TEST_SUITE_P(Angles, CastPredictionTest, ::testing::Values(20.0f, 35.0f, 50.0f, 65.0f, 80.0f));
 
+// Off a mirror at 45 degrees the shot turns from straight up to straight left, and within the same
+// step comes to two circles: one met at a slant that the casts (restarting 0.05 off the mirror)
+// touch first, and one met head on five thousandths later. The shot touches the one the casts do.
+TEST_F(BounceTest, AfterAReboundTheShotFliesOnFromTheClearanceAsTheCastsDo) {
+    const glm::vec2 turn{9.5f, 0.0f};  // where the centre meets the mirror
+    const glm::vec2 normal = glm::normalize(glm::vec2(-1.0f, -1.0f));
+    Wall(turn - 0.75f * normal, {0.5f, 10.0f}, Layers::Walls, 45.0f);
+    const glm::vec2 restart = turn + 0.05f * normal;
+    const float entered = restart.x - 0.3f;  // where the casts' centre enters the slanted circle
+    auto& slanted = Circle({entered - std::sqrt(1.0f - 0.81f), restart.y + 0.9f});
+    auto& headOn = Circle({entered - 0.005f - 1.0f, restart.y});
+    const glm::vec2 from{turn.x, -5.0f};
+    const auto predicted = CastPath(from, {0, 1}, 2, LayerMask::Of(Layers::Default, Layers::Walls));
+    ASSERT_EQ(predicted.size(), 2u);
+    ASSERT_LT(glm::distance(predicted[0], turn), 1e-4f);
+
+    auto& shot = Projectile(from, {0, 1});
+    auto& log = *shot.GetComponent<ContactLog>();
+    for (int frame = 0; frame < 100 && log.entries.size() < 2; ++frame) Frames();
+    ASSERT_EQ(log.entries.size(), 2u);
+    EXPECT_EQ(log.entries[1].collision.gameObject, &slanted);
+    EXPECT_NE(log.entries[1].collision.gameObject, &headOn);
+    EXPECT_LT(glm::distance(log.entries[1].position, predicted[1]), 1e-3f);
+}
+
+// Into the corner under the ceiling: the shot meets the ceiling and the side wall (where the centre
+// turns at x 7.75) within a step, both at once when one is within Box2D's skin as it meets the
+// other. Each touch is where the casts put it, and the shot flies on from the second as they do.
+class CornerTest : public BounceTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(CornerTest, AShotIntoACornerTouchesBothWallsWhereTheCastsSay) {
+    SideWalls();
+    Wall({0, 40}, {40, 0.5f});  // its face at 39.75: the centre turns at 39.25
+    const float angle = glm::radians(10.0f);
+    const glm::vec2 direction{std::sin(angle), std::cos(angle)};
+    const glm::vec2 from = glm::vec2(GetParam(), 39.25f) - (51.25f / direction.y) * direction;
+    const auto predicted = CastPath(from, direction, 3, LayerMask::Of(Layers::Walls));
+    ASSERT_EQ(predicted.size(), 3u);
+    ASSERT_LT(glm::distance(predicted[0], predicted[1]), 33.0f * FIXED) << "the corner touches should be a step apart";
+
+    auto& shot = Projectile(from, direction);
+    auto& log = *shot.GetComponent<ContactLog>();
+    for (int frame = 0; frame < 400 && log.entries.size() < 3; ++frame) Frames();
+    ASSERT_EQ(log.entries.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_LT(glm::distance(log.entries[i].position, predicted[i]), 1e-3f)
+            << "contact " << i << " at " << log.entries[i].position.x << "," << log.entries[i].position.y
+            << " predicted " << predicted[i].x << "," << predicted[i].y;
+}
+
+// Where the straight path meets the ceiling: well before the side wall, just before it, and just
+// past it (the side wall comes first, with the ceiling already within Box2D's skin).
+INSTANTIATE_TEST_SUITE_P(CeilingTouches, CornerTest, ::testing::Values(7.7f, 7.745f, 7.751f));
+
 }  // namespace

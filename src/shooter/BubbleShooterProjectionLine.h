@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Physics2D.h"
+#include "platform/render/LineRenderer.h"
+#include "shooter/BubbleShooter.h"
+
+class IGetHitByBubbles;
+class IProjectile;
+
+/// The aim line: while the player aims, shows the path of the loaded projectile's centre, straight
+/// along the aim, mirrored off every wall it meets, up to the first thing a bubble sticks to or
+/// until its casts run out. Drawn from the projectile's line colour to halfway to white. Sits on
+/// the shooter, next to its `BubbleShooter`.
+class BubbleShooterProjectionLine : public engine::Behaviour<BubbleShooterProjectionLine> {
+public:
+    /// The predicted path of a projectile's centre, in world coordinates, and what it ends on.
+    struct Projection {
+        std::vector<glm::vec2> points;
+        IGetHitByBubbles* target = nullptr;
+    };
+
+    /// What the template sets.
+    struct Settings {
+        /// Casts at most: the line has at most this many points plus one.
+        uint32_t maxBounces = 3;
+        /// The look of the line; a template whose points are world coordinates.
+        engine::Ref<engine::LineRenderer> linePrefab;
+        /// The layers the casts can hit.
+        uint32_t layerMask = engine::Physics2D::DefaultRaycastLayers;
+    };
+
+    /// How far off a wall each rebound's cast starts: what the physics world puts a rebounding
+    /// shot off the wall, so the shot flies the line drawn.
+    static constexpr float ReboundClearance = 0.05f;
+
+    BubbleShooterProjectionLine() = default;
+    explicit BubbleShooterProjectionLine(Settings settings)
+        : maxBounces(settings.maxBounces), linePrefab(settings.linePrefab), layerMask(settings.layerMask) {}
+
+    /// Where `projectile`, leaving `origin` along the unit `direction`, goes: circle casts of its
+    /// own collider's radius against `mask`, at most `maxBounces` of them. A pure query of the
+    /// physics world. Empty for no projectile, one being destroyed, or one without a circle
+    /// collider on its own object.
+    static Projection GetProjection(glm::vec2 origin, glm::vec2 direction, IProjectile* projectile, uint32_t maxBounces,
+                                    uint32_t mask);
+
+    uint32_t MaxBounces() const { return maxBounces; }
+    uint32_t LayerMask() const { return layerMask; }
+    /// The spawned line; null before the component wakes or without a line template.
+    engine::LineRenderer* Line() const { return _line.Get(); }
+    /// The points of the last projection drawn.
+    const std::vector<glm::vec2>& LastProjection() const { return _projection; }
+
+    void Awake() override;
+    /// After every Update, so the line follows this frame's aim, the projectile's glide into its
+    /// slot and a shot fired this frame.
+    void LateUpdate() override;
+
+private:
+    void DrawLine();
+    void HideLine();
+
+    uint32_t maxBounces = 3;
+    engine::Ref<engine::LineRenderer> linePrefab;
+    uint32_t layerMask = engine::Physics2D::DefaultRaycastLayers;
+    engine::Transform* _transform = nullptr;  // our own: lives exactly as long as this component
+    engine::Ref<BubbleShooter> _shooter;
+    engine::Ref<engine::LineRenderer> _line;
+    std::vector<glm::vec2> _projection;
+};
