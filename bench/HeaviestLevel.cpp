@@ -1,0 +1,59 @@
+#include "HeaviestLevel.h"
+
+#include <vector>
+
+#include "bubbles/Bubble.h"
+#include "data/AssetLoader.h"
+#include "data/GameAssets.h"
+#include "data/GameData.h"
+#include "levels/LevelInfo.h"
+#include "levels/LevelPhase.h"
+#include "levels/LevelsData.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Graphics.h"
+#include "platform/storage/AssetFolder.h"
+#include "platform/storage/KeyValueStore.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+size_t BubblesIn(const LevelInfo& level) {
+    size_t count = 0;
+    for (LevelPhase* phase : level.PhasesPrefabs()) count += phase->GetComponentsInChildren<Bubble>().size();
+    return count;
+}
+
+}  // namespace
+
+HeaviestLevel::HeaviestLevel(const std::string& purpose)
+    : _folder(std::filesystem::temp_directory_path() / ("bubbles-bench-" + purpose)),
+      _engine(std::make_unique<engine::Engine>()) {
+    std::filesystem::create_directories(_folder);
+    _engine->SetStore(std::make_unique<engine::KeyValueStore>(_folder));
+    _engine->Service<engine::Graphics>().SetDrawingEnabled(false);
+    GameAssets assets;
+    if (AssetLoader::ErrorCount(AssetLoader::Load(engine::AssetFolder::Default(), assets)) > 0) {
+        _error = "the shipped assets do not load";
+        return;
+    }
+    _content = scenes::GameContent::Build(*_engine, assets);
+    scenes::RegisterScenes(*_engine, _content);
+
+    // Levels are numbered through the initial levels, then the rotation.
+    std::vector<const LevelInfo*> levels;
+    for (const auto& level : _content.levels->initialLevels) levels.push_back(&level);
+    for (const auto& level : _content.levels->mainRotation) levels.push_back(&level);
+    size_t heaviest = 0;
+    for (size_t i = 1; i < levels.size(); ++i)
+        if (BubblesIn(*levels[i]) > BubblesIn(*levels[heaviest])) heaviest = i;
+    _levelNumber = static_cast<int>(heaviest + 1);
+    _bubbles = BubblesIn(*levels[heaviest]);
+    GameData::SetLevelsFinished(static_cast<int32_t>(heaviest));
+    _engine->LoadSceneNow(1);
+    for (int i = 0; i < 300; ++i) _engine->Frame(1.0f / 60.0f);
+}
+
+HeaviestLevel::~HeaviestLevel() {
+    _engine.reset();  // the store closes before its folder goes
+    std::filesystem::remove_all(_folder);
+}
