@@ -96,6 +96,7 @@ TEST_F(ProgressionTest, ClearingTheLastPhaseWinsStoresTheProgressAndShowsTheWinS
     engine.Service<engine::InputSystem>().PressKey(engine::KeyCode::BackQuote);
     Step(2);
     EXPECT_EQ(Manager().Level().LevelAsInt, 3);
+    EXPECT_EQ(Count("source"), 1) << "nothing is announced after the win";
 }
 
 TEST_F(ProgressionTest, ClearingAPhaseSlidesTheRestDownAfterTheDelayAndStartsTheNext) {
