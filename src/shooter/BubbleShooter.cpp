@@ -68,6 +68,7 @@ void BubbleShooter::AbandonAiming() {
 
 void BubbleShooter::Shoot() {
     if (SomethingIsBeingShot() || _state != ShooterState::Aiming || !IsOnScreen() || WarmingUp()) return;
+    if (!bubbleMagazine || !_manager) return;  // a shooter never initialised has nothing to fire
     engine::Transform* shot = bubbleMagazine->Shoot(AimDirection(), _manager->Config().BubbleShootForce());
     if (!shot) return;
     shot->SetParent(ProjectilesBeingShotParent(), true);
