@@ -11,10 +11,11 @@
 #include "bubbles/IProjectile.h"
 #include "data/GameData.h"
 #include "game/BuyExtraBubbles.h"
+#include "game/LevelReload.h"
+#include "game/TimeManager.h"
 #include "platform/Random.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -39,8 +40,7 @@ LevelPhase* GameManager::CurrentPhase() const {
 void GameManager::Awake() {
     Instance = *this;
     // A level reloaded while paused starts at normal speed.
-    engine::Time::SetTimeScale(1.0f);
-    engine::Time::SetFixedDeltaTime(0.02f);
+    TimeManager::SetTimeScale(1.0f);
     InitializeLevelInfo();
     SpawnWalls();
     SpawnPhases();
@@ -240,8 +240,7 @@ void GameManager::StartSequence() {
 }
 
 void GameManager::Update() {
-    if (engine::Input::GetKeyDown("~"))
-        engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().buildIndex);
+    if (engine::Input::GetKeyDown("~")) LevelReload::ReloadKeepingSpeed();
 }
 
 engine::Coroutine GameManager::Co_WaitSpawnPrefab(float seconds, engine::Ref<engine::SceneObject> prefab) {

@@ -2,8 +2,6 @@
 
 #include <memory>
 
-#include <glm/gtc/quaternion.hpp>
-
 #include "bubbles/BubbleBomb.h"
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/Animator.h"
@@ -12,6 +10,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "scenes/BubbleLook.h"
 #include "scenes/ParticleTemplates.h"
+#include "scenes/SpritePiece.h"
 
 namespace scenes {
 
@@ -39,20 +38,6 @@ std::shared_ptr<const AnimatorController> FuseController() {
     return controller;
 }
 
-SpriteRenderer& Piece(Engine& engine, SceneObject& parent, const char* name, std::shared_ptr<Sprite> sprite,
-                      glm::vec3 at, glm::vec3 scale, Color color, int order, float degrees = 0.0f) {
-    SceneObject& object = engine.CreateObject(name, &parent.transform());
-    object.transform().SetLocalPosition(at);
-    object.transform().SetLocalScale(scale);
-    if (degrees != 0.0f)
-        object.transform().SetLocalRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 0.0f, 1.0f)));
-    auto& look = object.AddComponent<SpriteRenderer>();
-    look.sprite = std::move(sprite);
-    look.color = color;
-    look.sortingOrder = order;
-    return look;
-}
-
 }  // namespace
 
 SceneObject& BuildBombTemplate(Engine& engine) {
@@ -64,21 +49,21 @@ SceneObject& BuildBombTemplate(Engine& engine) {
 
     const int order = SortingOrder::Glass;
     // The fuse first, so the ball covers its root.
-    Piece(engine, root, "Fuse", Sprite::Square(), {0.3f, 0.56f, 0.0f}, {0.1f, 0.42f, 1.0f},
-          Color::FromHex(0xd8b27a), order - 1, -30.0f);
-    Piece(engine, root, "Ball", Sprite::Circle(), {0.0f, 0.0f, 0.0f}, glm::vec3(BOMB_RADIUS * 2.0f),
-          Color::FromHex(0x2a2f3d), order);
-    Piece(engine, root, "Cap", Sprite::Square(), {0.2f, 0.4f, 0.0f}, {0.32f, 0.18f, 1.0f},
-          Color::FromHex(0x59627a), order + 1, -30.0f);
+    AddSpritePiece(engine, root, "Fuse", Sprite::Square(), {0.3f, 0.56f, 0.0f}, {0.1f, 0.42f, 1.0f},
+                   Color::FromHex(0xd8b27a), order - 1, -30.0f);
+    AddSpritePiece(engine, root, "Ball", Sprite::Circle(), {0.0f, 0.0f, 0.0f}, glm::vec3(BOMB_RADIUS * 2.0f),
+                   Color::FromHex(0x2a2f3d), order);
+    AddSpritePiece(engine, root, "Cap", Sprite::Square(), {0.2f, 0.4f, 0.0f}, {0.32f, 0.18f, 1.0f},
+                   Color::FromHex(0x59627a), order + 1, -30.0f);
     // A red band, so a bomb never reads as a dark bubble.
-    Piece(engine, root, "Band", Sprite::Square(), {0.0f, -0.05f, 0.0f}, {0.96f, 0.16f, 1.0f},
-          Color::FromHex(0xd9483b), order + 1);
-    Piece(engine, root, "Shine", Sprite::Circle(), {-0.17f, 0.17f, 0.0f}, glm::vec3(0.3f),
-          Color(1.0f, 1.0f, 1.0f, 0.35f), order + 1);
-    Piece(engine, root, "Spark", Sprite::Star(), {0.42f, 0.76f, 0.0f}, glm::vec3(0.42f), Color::FromHex(0xffe066),
-          order + 3);
-    Piece(engine, root, "Glow", Sprite::Circle(), {0.42f, 0.76f, 0.0f}, glm::vec3(0.6f),
-          Color::FromHex(0xff8a1f, 0.4f), order + 2);
+    AddSpritePiece(engine, root, "Band", Sprite::Square(), {0.0f, -0.05f, 0.0f}, {0.96f, 0.16f, 1.0f},
+                   Color::FromHex(0xd9483b), order + 1);
+    AddSpritePiece(engine, root, "Shine", Sprite::Circle(), {-0.17f, 0.17f, 0.0f}, glm::vec3(0.3f),
+                   Color(1.0f, 1.0f, 1.0f, 0.35f), order + 1);
+    AddSpritePiece(engine, root, "Spark", Sprite::Star(), {0.42f, 0.76f, 0.0f}, glm::vec3(0.42f),
+                   Color::FromHex(0xffe066), order + 3);
+    AddSpritePiece(engine, root, "Glow", Sprite::Circle(), {0.42f, 0.76f, 0.0f}, glm::vec3(0.6f),
+                   Color::FromHex(0xff8a1f, 0.4f), order + 2);
     root.AddComponent<Animator>().controller = FuseController();
     return root;
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "scenes/AimLineTemplate.h"
 #include "scenes/BubbleLook.h"
+#include "scenes/SpritePiece.h"
 #include "shooter/BubbleMagazine.h"
 #include "shooter/BubbleMagazineCounter.h"
 #include "shooter/BubbleShooter.h"
@@ -42,18 +43,6 @@ std::shared_ptr<const AnimatorController> CounterController() {
         return made;
     }();
     return controller;
-}
-
-SpriteRenderer& Disc(Engine& engine, SceneObject& parent, const char* name, glm::vec3 at, float size, Color color,
-                     int order) {
-    SceneObject& object = engine.CreateObject(name, &parent.transform());
-    object.transform().SetLocalPosition(at);
-    object.transform().SetLocalScale(glm::vec3(size));
-    auto& look = object.AddComponent<SpriteRenderer>();
-    look.sprite = Sprite::Circle();
-    look.color = color;
-    look.sortingOrder = order;
-    return look;
 }
 
 void AddCounter(Engine& engine, SceneObject& root) {
@@ -90,10 +79,10 @@ SceneObject& BuildShooterTemplate(Engine& engine) {
     root.AddComponent<BubbleShooterTouchInput>();
 
     // A soft glow the loaded projectile sits in, and a fainter one for the next.
-    Disc(engine, root, "Base", {0.0f, MAGAZINE_HEIGHT, 0.0f}, 2.2f, Color(1.0f, 1.0f, 1.0f, 0.12f),
-         SortingOrder::ShooterBase);
-    Disc(engine, root, "Rim", {0.0f, MAGAZINE_HEIGHT, 0.0f}, 1.45f, Color::FromHex(0x9fd8ff, 0.16f),
-         SortingOrder::ShooterBase);
+    AddSpritePiece(engine, root, "Base", Sprite::Circle(), {0.0f, MAGAZINE_HEIGHT, 0.0f}, glm::vec3(2.2f),
+                   Color(1.0f, 1.0f, 1.0f, 0.12f), SortingOrder::ShooterBase);
+    AddSpritePiece(engine, root, "Rim", Sprite::Circle(), {0.0f, MAGAZINE_HEIGHT, 0.0f}, glm::vec3(1.45f),
+                   Color::FromHex(0x9fd8ff, 0.16f), SortingOrder::ShooterBase);
 
     // The swap control under the second slot: a trigger, so it never deflects a shot, whose top
     // edge is exactly at the aiming threshold, so a tap on it never aims.
@@ -103,7 +92,8 @@ SceneObject& BuildShooterTemplate(Engine& engine) {
     pad.SetRadius(BubbleShooter::AimThreshold - MAGAZINE_HEIGHT);
     pad.SetIsTrigger(true);
     switcher.AddComponent<BubbleShooterSwitcher>(Ref<BubbleShooter>(*root.GetComponent<BubbleShooter>()));
-    Disc(engine, switcher, "Slot", {0.0f, 0.0f, 0.0f}, 1.5f, Color::FromHex(0x9fd8ff, 0.10f), SortingOrder::ShooterBase);
+    AddSpritePiece(engine, switcher, "Slot", Sprite::Circle(), {0.0f, 0.0f, 0.0f}, glm::vec3(1.5f),
+                   Color::FromHex(0x9fd8ff, 0.10f), SortingOrder::ShooterBase);
 
     AddCounter(engine, root);
     AddAimLine(engine, root);

@@ -26,9 +26,8 @@ using testing_support::BoardFixture;
 class BubbleBombTest : public BoardFixture {
 protected:
     BubbleBombTest() {
-        auto note = [this](const char* name) { return [this, name] { events.push_back({name, Frame()}); }; };
-        _bombConnections += BubbleBomb::OnCollided.Subscribe(note("bomb collided"));
-        _bombConnections += BubbleBomb::OnExploded.Subscribe(note("exploded"));
+        _bombConnections += BubbleBomb::OnCollided.Subscribe(events.Noter("bomb collided"));
+        _bombConnections += BubbleBomb::OnExploded.Subscribe(events.Noter("exploded"));
     }
 
     BubbleBomb& FireBomb(glm::vec2 from, glm::vec2 velocity) {
@@ -59,12 +58,6 @@ protected:
         return formation;
     }
 
-    std::vector<std::string> Sequence() const {
-        std::vector<std::string> names;
-        for (const auto& noted : events) names.push_back(noted.event);
-        return names;
-    }
-
     engine::Connections _bombConnections;
 };
 
@@ -79,10 +72,10 @@ TEST_F(BubbleBombTest, TheFifthWallTouchExplodesItThenReportsItDiedAndTheBlastIn
     }
     engine::Ref<BubbleBomb> bomb = FireBomb({BOARD.x, -60.0f}, {20.0f, 0.0f});
     ASSERT_TRUE(StepUntil([&] { return !bomb; }, 400));
-    EXPECT_EQ(Sequence(), (std::vector<std::string>{"bomb collided", "bomb collided", "bomb collided", "bomb collided",
-                                                    "bomb collided", "exploded", "died"}));
-    EXPECT_EQ(Count("popped"), 0);
-    EXPECT_EQ(Count("collected"), 0);
+    EXPECT_EQ(events.Names(), (std::vector<std::string>{"bomb collided", "bomb collided", "bomb collided",
+                                                        "bomb collided", "bomb collided", "exploded", "died"}));
+    EXPECT_EQ(events.Count("popped"), 0);
+    EXPECT_EQ(events.Count("collected"), 0);
 }
 
 TEST_F(BubbleBombTest, ABubbleTouchPopsWhatTheBlastReachesSparesTheSourceAndCollectsOnlyWhatHungOnNothing) {
@@ -97,12 +90,12 @@ TEST_F(BubbleBombTest, ABubbleTouchPopsWhatTheBlastReachesSparesTheSourceAndColl
         for (auto* bomb : engine.FindObjectsOfType<BubbleBomb>()) blastAt = glm::vec2(bomb->transform().position());
     });
     FireBomb(BOARD + glm::vec2(1.5f, -6.0f), {0.0f, 20.0f});
-    ASSERT_TRUE(StepUntil([&] { return Count("exploded") == 1; }, 200));
+    ASSERT_TRUE(StepUntil([&] { return events.Count("exploded") == 1; }, 200));
     EXPECT_NEAR(glm::distance(blastAt, BOARD + glm::vec2(1.5f, -1.0f)), 0.0f, 0.05f);
 
-    EXPECT_EQ(Count("popped"), 3) << "A and B by the blast, F by the collection";
-    EXPECT_EQ(Count("collected"), 1) << "only F: the blasted bubbles are not collected";
-    EXPECT_EQ(Count("bomb collided"), 0);
+    EXPECT_EQ(events.Count("popped"), 3) << "A and B by the blast, F by the collection";
+    EXPECT_EQ(events.Count("collected"), 1) << "only F: the blasted bubbles are not collected";
+    EXPECT_EQ(events.Count("bomb collided"), 0);
     EXPECT_FALSE(a);
     EXPECT_FALSE(b);
     EXPECT_FALSE(f);
@@ -111,7 +104,7 @@ TEST_F(BubbleBombTest, ABubbleTouchPopsWhatTheBlastReachesSparesTheSourceAndColl
     for (const auto& noted : events) EXPECT_EQ(noted.frame, events.front().frame) << noted.event;
 
     formation.CollectDisconnectedBubbles();
-    EXPECT_EQ(Count("collected"), 4);
+    EXPECT_EQ(events.Count("collected"), 4);
     Step();
     EXPECT_TRUE(formation.RemainingBubbles().empty());
 }
@@ -120,10 +113,10 @@ TEST_F(BubbleBombTest, ASourceTouchTakesTheWholeFormationFirstThenExplodes) {
     BubbleFormation& formation = PlaceRow();
     const engine::Ref<BubbleFormation> alive = formation;
     FireBomb(BOARD + glm::vec2(0.0f, -6.0f), {0.0f, 20.0f});
-    ASSERT_TRUE(StepUntil([&] { return Count("exploded") == 1; }, 200));
-    EXPECT_EQ(Count("collected"), 6) << "every bubble of the formation, F included";
-    EXPECT_EQ(Count("source destroyed"), 1) << "at the end of the frame, while playing";
-    const auto order = Sequence();
+    ASSERT_TRUE(StepUntil([&] { return events.Count("exploded") == 1; }, 200));
+    EXPECT_EQ(events.Count("collected"), 6) << "every bubble of the formation, F included";
+    EXPECT_EQ(events.Count("source destroyed"), 1) << "at the end of the frame, while playing";
+    const auto order = events.Names();
     const auto exploded = std::find(order.begin(), order.end(), "exploded");
     EXPECT_EQ(std::count(order.begin(), exploded, std::string("collected")), 6) << "collected before the blast";
     EXPECT_EQ(std::find(order.begin(), order.end(), "source destroyed") > exploded, true);

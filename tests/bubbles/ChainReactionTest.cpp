@@ -43,12 +43,6 @@ class ChainReactionTest : public BoardFixture {
 protected:
     float Delay() { return GameManager::Instance->Config().DelayBetweenBubblePops(); }
     int FramesFor(float seconds) { return static_cast<int>(std::ceil(seconds / DT - 1e-4f)); }
-    std::vector<int> FramesOf(const std::string& event) const {
-        std::vector<int> frames;
-        for (const auto& noted : events)
-            if (noted.event == event) frames.push_back(noted.frame);
-        return frames;
-    }
     glm::vec2 Board(glm::vec2 offset) const { return BOARD + offset; }
     bool Alive(const engine::Ref<Bubble>& bubble) const { return static_cast<bool>(bubble); }
 };
@@ -63,12 +57,12 @@ TEST_F(ChainReactionTest, TheFifthTouchOfAWallPopsTheShotAndReportsItDiedBeforeT
         wall.AddComponent<engine::BoxCollider2D>().SetSharedMaterial({.friction = 0.0f, .bounciness = 1.0f});
     }
     engine::Ref<Bubble> shot = Fire(0, Board({0.0f, -30.0f}), {SPEED, 0.0f});
-    ASSERT_TRUE(StepUntil([&] { return Count("collided") == 4; }));
+    ASSERT_TRUE(StepUntil([&] { return events.Count("collided") == 4; }));
     EXPECT_TRUE(Alive(shot));
-    EXPECT_EQ(Count("died"), 0);
-    EXPECT_EQ(Count("popped"), 0);
+    EXPECT_EQ(events.Count("died"), 0);
+    EXPECT_EQ(events.Count("popped"), 0);
 
-    ASSERT_TRUE(StepUntil([&] { return Count("collided") == 5; }));
+    ASSERT_TRUE(StepUntil([&] { return events.Count("collided") == 5; }));
     std::vector<std::string> last;
     for (auto it = events.end() - 3; it != events.end(); ++it) last.push_back(it->event);
     EXPECT_EQ(last, (std::vector<std::string>{"popped", "died", "collided"}));
@@ -80,7 +74,7 @@ TEST_F(ChainReactionTest, AGroupTooSmallSticksAndReportsTheReactionOverAfterATen
     BubbleFormation& formation = Place(Column({0, 1}));
     engine::Ref<Bubble> anchor = BubbleNear(formation, Board({0.0f, -2.5f}));
     engine::Ref<Bubble> shot = Fire(1, Board({0.0f, -12.0f}), {0.0f, SPEED});
-    ASSERT_TRUE(StepUntil([&] { return Count("stuck") == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return events.Count("stuck") == 1; }));
     const int contact = Frame();
 
     // It took the free slot of the anchor's lattice nearest to the touch: right below the anchor
@@ -93,13 +87,13 @@ TEST_F(ChainReactionTest, AGroupTooSmallSticksAndReportsTheReactionOverAfterATen
     EXPECT_EQ(shot->transform().parent(), &formation.transform());
     EXPECT_EQ(shot->gameObject().layer(), engine::Layers::AttachedBubbles);
 
-    ASSERT_TRUE(StepUntil([&] { return Count("finished") == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return events.Count("finished") == 1; }));
     EXPECT_EQ(Frame() - contact, FramesFor(BubbleFormation::ChainReactionFinishDelay));
     // Its own body and its one-shot handler are gone; it now moves with the formation's body.
     EXPECT_EQ(shot->GetComponent<engine::Rigidbody2D>(), nullptr);
     EXPECT_EQ(shot->GetComponent<BubbleSameColorDestroyer>(), nullptr);
     EXPECT_TRUE(Alive(anchor));
-    EXPECT_EQ(Count("collected"), 0);
+    EXPECT_EQ(events.Count("collected"), 0);
     EXPECT_EQ(formation.RemainingBubbles().size(), 3u);
 }
 
@@ -109,16 +103,16 @@ TEST_F(ChainReactionTest, AGroupBigEnoughPopsFromTheShotOutwardsOneDelayApartThe
     engine::Ref<Bubble> middle = BubbleNear(formation, Board({0.0f, -2.5f}));
     engine::Ref<Bubble> bottom = BubbleNear(formation, Board({0.0f, -3.5f}));
     engine::Ref<Bubble> shot = Fire(1, Board({0.0f, -12.0f}), {0.0f, SPEED});
-    ASSERT_TRUE(StepUntil([&] { return Count("collected") == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return events.Count("collected") == 1; }));
     const int contact = Frame();
     EXPECT_FALSE(Alive(shot)) << "the shot pops in the frame it touched";
 
-    ASSERT_TRUE(StepUntil([&] { return Count("finished") == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return events.Count("finished") == 1; }));
     const int delay = FramesFor(Delay());
-    EXPECT_EQ(FramesOf("collected"), (std::vector<int>{contact, contact + delay, contact + 2 * delay}));
-    EXPECT_EQ(FramesOf("finished"),
+    EXPECT_EQ(events.FramesOf("collected"), (std::vector<int>{contact, contact + delay, contact + 2 * delay}));
+    EXPECT_EQ(events.FramesOf("finished"),
               std::vector<int>{contact + 3 * delay + FramesFor(BubbleFormation::ChainReactionFinishDelay)});
-    EXPECT_EQ(Count("stuck"), 0);
+    EXPECT_EQ(events.Count("stuck"), 0);
     EXPECT_FALSE(Alive(shot));
     EXPECT_FALSE(Alive(middle));
     EXPECT_FALSE(Alive(bottom));
@@ -131,13 +125,13 @@ TEST_F(ChainReactionTest, BubblesCutOffByAPoppedGroupPopTogetherOneDelayAfterThe
     engine::Ref<Bubble> below = BubbleNear(formation, Board({0.0f, -2.5f}));
     engine::Ref<Bubble> lowest = BubbleNear(formation, Board({0.0f, -3.5f}));
     Fire(1, Board({12.0f, -1.5f}), {-SPEED, 0.0f});
-    ASSERT_TRUE(StepUntil([&] { return Count("collected") == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return events.Count("collected") == 1; }));
     const int contact = Frame();
-    ASSERT_TRUE(StepUntil([&] { return Count("finished") == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return events.Count("finished") == 1; }));
 
     const int delay = FramesFor(Delay());
-    EXPECT_EQ(FramesOf("collected"), (std::vector<int>{contact, contact + delay, contact + 2 * delay,
-                                                       contact + 3 * delay, contact + 3 * delay}));
+    EXPECT_EQ(events.FramesOf("collected"), (std::vector<int>{contact, contact + delay, contact + 2 * delay,
+                                                              contact + 3 * delay, contact + 3 * delay}));
     EXPECT_FALSE(Alive(below));
     EXPECT_FALSE(Alive(lowest));
     EXPECT_EQ(formation.RemainingBubbles().size(), 0u);
@@ -153,16 +147,16 @@ TEST_F(ChainReactionTest, AShotAtTheSourceTakesTheWholeFormationAndSetsTheStarFr
     engine::Connection watch = BubbleEffects::OnBubbleDestroyed.Subscribe([&] {
         if (shot && shot->FormationAttachedTo()) stuckToSource = true;
     });
-    ASSERT_TRUE(StepUntil([&] { return Count("popped") > 0; }));
+    ASSERT_TRUE(StepUntil([&] { return events.Count("popped") > 0; }));
     const int contact = Frame();
 
     EXPECT_FALSE(Alive(shot));
     EXPECT_FALSE(stuckToSource) << "a shot never sticks to a source";
-    EXPECT_EQ(Count("collected"), 4) << "each remaining bubble counts, the shot does not";
-    EXPECT_EQ(Count("popped"), 5);
+    EXPECT_EQ(events.Count("collected"), 4) << "each remaining bubble counts, the shot does not";
+    EXPECT_EQ(events.Count("popped"), 5);
     EXPECT_FALSE(formationRef);
     // Reported as the formation went, at the end of the frame of the hit.
-    EXPECT_EQ(FramesOf("source destroyed"), std::vector<int>{contact});
+    EXPECT_EQ(events.FramesOf("source destroyed"), std::vector<int>{contact});
     ASSERT_TRUE(star);
     EXPECT_EQ(star->transform().parent(), nullptr);
     EXPECT_NEAR(star->transform().position().x, BOARD.x, 1e-3f);
@@ -173,7 +167,7 @@ TEST_F(ChainReactionTest, AShotAtTheSourceTakesTheWholeFormationAndSetsTheStarFr
     EXPECT_TRUE(star) << "the burst star stays for its ten seconds";
     Step(3);
     EXPECT_FALSE(star);
-    EXPECT_EQ(Count("source destroyed"), 1);
+    EXPECT_EQ(events.Count("source destroyed"), 1);
 }
 
 TEST_F(ChainReactionTest, AFormationOfTwoSourceBubblesGoesByAHitOnEitherAndHangsOnBoth) {
@@ -186,23 +180,23 @@ TEST_F(ChainReactionTest, AFormationOfTwoSourceBubblesGoesByAHitOnEitherAndHangs
         BubbleFormation& formation = Place(record, where);
         engine::Ref<BubbleFormation> alive = formation;
         EXPECT_TRUE(BubbleHelper::GetDisconnectedBubbles(formation).empty());
-        const int collected = Count("collected");
+        const int collected = events.Count("collected");
         Fire(3, where + glm::vec2(side * 2.0f, 10.0f), {0.0f, -SPEED});
         ASSERT_TRUE(StepUntil([&] { return !alive; }, 120));
-        EXPECT_EQ(Count("collected") - collected, 3);
+        EXPECT_EQ(events.Count("collected") - collected, 3);
     }
-    EXPECT_EQ(Count("source destroyed"), 2);
+    EXPECT_EQ(events.Count("source destroyed"), 2);
 }
 
 TEST_F(ChainReactionTest, AReactionWhoseFormationGoesHalfWayNeverReportsItsEnd) {
     BubbleFormation& formation = Place(Column({0, 1, 1, 1}));
     Fire(1, Board({0.0f, -12.0f}), {0.0f, SPEED});
-    ASSERT_TRUE(StepUntil([&] { return Count("collected") == 2; }));
+    ASSERT_TRUE(StepUntil([&] { return events.Count("collected") == 2; }));
     formation.Source()->DestroyParentFormation();
     Step(120);
-    EXPECT_EQ(Count("finished"), 0);
-    EXPECT_EQ(Count("collected"), 5) << "the shot and the four bubbles, each once";
-    EXPECT_EQ(Count("source destroyed"), 1);
+    EXPECT_EQ(events.Count("finished"), 0);
+    EXPECT_EQ(events.Count("collected"), 5) << "the shot and the four bubbles, each once";
+    EXPECT_EQ(events.Count("source destroyed"), 1);
 }
 
 TEST_F(ChainReactionTest, ABubbleReachedTwiceInOneFramePopsAndCountsOnce) {
@@ -214,11 +208,11 @@ TEST_F(ChainReactionTest, ABubbleReachedTwiceInOneFramePopsAndCountsOnce) {
         if (source && !source.IsPendingDestroy()) source->DestroyParentFormation();
     });
     Fire(1, Board({0.0f, -12.0f}), {0.0f, SPEED});
-    ASSERT_TRUE(StepUntil([&] { return Count("collected") > 0; }));
+    ASSERT_TRUE(StepUntil([&] { return events.Count("collected") > 0; }));
     Step(60);
-    EXPECT_EQ(Count("collected"), 4);
-    EXPECT_EQ(Count("popped"), 4);
-    EXPECT_EQ(Count("source destroyed"), 1);
+    EXPECT_EQ(events.Count("collected"), 4);
+    EXPECT_EQ(events.Count("popped"), 4);
+    EXPECT_EQ(events.Count("source destroyed"), 1);
 }
 
 TEST_F(ChainReactionTest, AFormationGoneWithoutAManagerReportsNothing) {
@@ -229,8 +223,8 @@ TEST_F(ChainReactionTest, AFormationGoneWithoutAManagerReportsNothing) {
     ASSERT_FALSE(GameManager::Instance);
     source->DestroyParentFormation();
     Step();
-    EXPECT_EQ(Count("collected"), 1);
-    EXPECT_EQ(Count("source destroyed"), 0);
+    EXPECT_EQ(events.Count("collected"), 1);
+    EXPECT_EQ(events.Count("source destroyed"), 0);
 }
 
 class FormationBodyTest : public ChainReactionTest {};
@@ -247,7 +241,7 @@ TEST_F(FormationBodyTest, AHitSwingsAHangingFormationALittleAboutItsOriginAndItS
 
     const float speed = GameManager::Instance->Config().BubbleShootForce();
     Fire(2, Board({12.0f, -8.0f}), {0.0f, speed});
-    ASSERT_TRUE(StepUntil([&] { return Count("stuck") == 1; }));
+    ASSERT_TRUE(StepUntil([&] { return events.Count("stuck") == 1; }));
     float widest = 0.0f;
     for (int frame = 0; frame < 64 * 3; ++frame) {
         Step();

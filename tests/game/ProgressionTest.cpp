@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Text.h"
+#include "support/EventJournal.h"
 #include "support/ShootingFixture.h"
 
 namespace {
@@ -24,29 +26,17 @@ using namespace testing_support;
 class ProgressionTest : public ShootingFixture {
 protected:
     explicit ProgressionTest(const std::string& assets = FixtureAssets("shooting")) : ShootingFixture(assets) {
-        auto note = [this](const char* name) { return [this, name] { noted.push_back({name, Frame()}); }; };
-        _connections += GameManager::OnGameWon.Subscribe(note("won"));
-        _connections += GameManager::OnGameLost.Subscribe(note("lost"));
-        _connections += GameManager::OnPhaseWon.Subscribe(note("phase won"));
-        _connections += GameManager::OnPhaseStarted.Subscribe(note("phase started"));
-        _connections += BubbleFormation::OnSourceDestroyed.Subscribe(note("source"));
-        _connections += BubbleFormation::OnBubbleCollected.Subscribe(note("collected"));
+        _connections += GameManager::OnGameWon.Subscribe(events.Noter("won"));
+        _connections += GameManager::OnGameLost.Subscribe(events.Noter("lost"));
+        _connections += GameManager::OnPhaseWon.Subscribe(events.Noter("phase won"));
+        _connections += GameManager::OnPhaseStarted.Subscribe(events.Noter("phase started"));
+        _connections += BubbleFormation::OnSourceDestroyed.Subscribe(events.Noter("source"));
+        _connections += BubbleFormation::OnBubbleCollected.Subscribe(events.Noter("collected"));
     }
-    int Frame() { return static_cast<int>(engine.time().frameCount); }
-    int Count(const std::string& name) const {
-        int n = 0;
-        for (const auto& [event, frame] : noted) n += event == name;
-        return n;
-    }
-    int FrameOf(const std::string& name) const {
-        for (const auto& [event, frame] : noted)
-            if (event == name) return frame;
-        return -1;
-    }
+    /// The events of one frame but the collected bubbles.
     std::vector<std::string> EventsAt(int frame) const {
-        std::vector<std::string> names;
-        for (const auto& [event, at] : noted)
-            if (at == frame && event != "collected") names.push_back(event);
+        auto names = events.Names(frame);
+        names.erase(std::remove(names.begin(), names.end(), "collected"), names.end());
         return names;
     }
     template <class T>
@@ -57,11 +47,11 @@ protected:
     /// What the collected bubbles and destroyed sources so far are worth under the tuning in force.
     int64_t Worth() const {
         const ConfigData& tuning = Manager().Config();
-        return int64_t{Count("collected")} * tuning.CurrencyPerBubble() +
-               int64_t{Count("source")} * tuning.CurrencyPerSource();
+        return int64_t{events.Count("collected")} * tuning.CurrencyPerBubble() +
+               int64_t{events.Count("source")} * tuning.CurrencyPerSource();
     }
 
-    std::vector<std::pair<std::string, int>> noted;
+    EventJournal events{engine};
     engine::Connections _connections;
 };
 
@@ -70,10 +60,10 @@ TEST_F(ProgressionTest, ClearingTheLastPhaseWinsStoresTheProgressAndShowsTheWinS
     GameData::SetTotalPlayerCurrency(40);
     WaitSettled();
     ShootAt(SOURCE);
-    const int won = FrameOf("won");
+    const int won = events.FirstFrameOf("won");
     ASSERT_GE(won, 0);
     EXPECT_EQ(EventsAt(won), (std::vector<std::string>{"source", "won", "phase won"}));
-    EXPECT_EQ(Count("collected"), 3);
+    EXPECT_EQ(events.Count("collected"), 3);
     EXPECT_EQ(Manager().CurrencyEarnedThisLevel(), Worth());
     EXPECT_EQ(Manager().CurrencyEarnedThisLevel(), 13u);
     EXPECT_EQ(GameData::TotalPlayerCurrency(), 40 + 13);
@@ -83,7 +73,7 @@ TEST_F(ProgressionTest, ClearingTheLastPhaseWinsStoresTheProgressAndShowsTheWinS
     EXPECT_EQ(Manager().CurrentPhase(), nullptr);
     EXPECT_EQ(Manager().GetRandomBubbleData(), content.bubbleSet->Bubbles().front())
         << "with every phase cleared the draw falls back to the set's first colour";
-    EXPECT_EQ(Count("lost"), 0);
+    EXPECT_EQ(events.Count("lost"), 0);
 
     // The win screen after the tuning's delay, counted in game time from the win.
     const int due = won + FramesFor(Manager().Config().DelayBetweenPhases());
@@ -96,30 +86,30 @@ TEST_F(ProgressionTest, ClearingTheLastPhaseWinsStoresTheProgressAndShowsTheWinS
     engine.Service<engine::InputSystem>().PressKey(engine::KeyCode::BackQuote);
     Step(2);
     EXPECT_EQ(Manager().Level().LevelAsInt, 3);
-    EXPECT_EQ(Count("source"), 1) << "nothing is announced after the win";
+    EXPECT_EQ(events.Count("source"), 1) << "nothing is announced after the win";
 }
 
 TEST_F(ProgressionTest, ClearingAPhaseSlidesTheRestDownAfterTheDelayAndStartsTheNext) {
-    StartLevel(3);  // level 4: three phases
+    StartLevel(3);      // level 4: three phases
     StepSeconds(3.2f);  // the camera's glide down the stack
     WaitSettled();
     const engine::Ref<LevelPhase> first = Manager().CurrentPhase();
     const auto phases = engine.FindObjectsOfType<LevelPhase>();
     ASSERT_EQ(phases.size(), 3u);
-    noted.clear();  // the level's own start
+    events.clear();  // the level's own start
     ShootAt(SOURCE);
-    const int cleared = FrameOf("phase won");
+    const int cleared = events.FirstFrameOf("phase won");
     ASSERT_GE(cleared, 0);
-    EXPECT_EQ(Count("won"), 0);
+    EXPECT_EQ(events.Count("won"), 0);
     EXPECT_FALSE(first) << "the cleared phase goes with everything still in it";
     LevelPhase* next = Manager().CurrentPhase();
     ASSERT_NE(next, nullptr);
     EXPECT_FLOAT_EQ(next->transform().position().y, 25.0f);
 
     StepSeconds(0.4f);
-    EXPECT_EQ(Count("phase started"), 0);
+    EXPECT_EQ(events.Count("phase started"), 0);
     StepSeconds(0.2f);
-    EXPECT_EQ(FrameOf("phase started") - cleared, FramesFor(Manager().Config().DelayBetweenPhases()));
+    EXPECT_EQ(events.FirstFrameOf("phase started") - cleared, FramesFor(Manager().Config().DelayBetweenPhases()));
     StepSeconds(1.3f);
     EXPECT_NEAR(next->transform().position().y, 0.0f, 1e-4f);
     float highest = 0.0f;
@@ -135,7 +125,7 @@ TEST_F(ProgressionTest, ReloadingMidLevelPaysNothingForTheFormationsItTakesDown)
     StepSeconds(1.0f);
     engine.Service<engine::InputSystem>().PressKey(engine::KeyCode::BackQuote);
     Step(3);
-    EXPECT_EQ(Count("source"), 0);
+    EXPECT_EQ(events.Count("source"), 0);
     EXPECT_EQ(GameData::TotalPlayerCurrency(), 7);
     EXPECT_EQ(Manager().Level().LevelAsInt, 4);
 }
@@ -145,8 +135,8 @@ TEST_F(ProgressionTest, TheLastShotOnTheLastPhaseWins) {
     WaitSettled();
     ShootAt(SOURCE);
     EXPECT_EQ(Magazine().Count(), 0u);
-    EXPECT_EQ(Count("won"), 1);
-    EXPECT_EQ(Count("lost"), 0);
+    EXPECT_EQ(events.Count("won"), 1);
+    EXPECT_EQ(events.Count("lost"), 0);
     EXPECT_EQ(Manager().State(), GameState::Won);
 }
 
@@ -162,8 +152,8 @@ TEST_P(LossTest, OutOfShotsShowsTheOfferWhenTheGemsCoverThePriceElseTheFailScree
     GameData::SetTotalPlayerCurrency(GetParam().gems);
     WaitSettled();
     ShootAt(ROW_END);  // sticks beside the row: no group, nothing collected
-    ASSERT_TRUE(StepUntil([&] { return Count("lost") == 1; }, 60));
-    const int lost = FrameOf("lost");
+    ASSERT_TRUE(StepUntil([&] { return events.Count("lost") == 1; }, 60));
+    const int lost = events.FirstFrameOf("lost");
     EXPECT_EQ(Manager().State(), GameState::Failed);
     EXPECT_EQ(Shooter().State(), BubbleShooter::ShooterState::Locked);
     EXPECT_EQ(GameData::LevelsFinished(), 2) << "nothing is stored on a loss";
@@ -195,14 +185,14 @@ TEST_F(ProgressionTest, BuyingTheOfferPlaysOnAndTheBoardStillPaysWhileItIsOpen) 
     GameData::SetTotalPlayerCurrency(150);
     WaitSettled();
     ShootAt(ROW_END);
-    ASSERT_TRUE(StepUntil([&] { return Count("lost") == 1; }, 60));
+    ASSERT_TRUE(StepUntil([&] { return events.Count("lost") == 1; }, 60));
 
     // While the offer is open the board still pays, but neither advances nor loses again.
     BubbleFormation::OnBubbleCollected.Invoke();
     BubbleFormation::OnSourceDestroyed.Invoke();
     EXPECT_EQ(GameData::TotalPlayerCurrency(), 150 + 1 + 10);
-    EXPECT_EQ(Count("lost"), 1);
-    EXPECT_EQ(Count("phase won"), 0);
+    EXPECT_EQ(events.Count("lost"), 1);
+    EXPECT_EQ(events.Count("phase won"), 0);
     GameData::SetTotalPlayerCurrency(150);
 
     auto offers = engine.FindObjectsOfType<BuyExtraBubbles>();
@@ -216,7 +206,7 @@ TEST_F(ProgressionTest, BuyingTheOfferPlaysOnAndTheBoardStillPaysWhileItIsOpen) 
     EXPECT_EQ(Magazine().Loaded().size(), 2u);
     EXPECT_EQ(Spawned<BuyExtraBubbles>(), 0u);
     ShootAt(SOURCE);
-    EXPECT_EQ(Count("won"), 1);
+    EXPECT_EQ(events.Count("won"), 1);
 }
 
 TEST_F(ProgressionTest, DecliningTheOfferReplaysTheSameLevel) {
@@ -224,7 +214,7 @@ TEST_F(ProgressionTest, DecliningTheOfferReplaysTheSameLevel) {
     GameData::SetTotalPlayerCurrency(150);
     WaitSettled();
     ShootAt(ROW_END);
-    ASSERT_TRUE(StepUntil([&] { return Count("lost") == 1; }, 60));
+    ASSERT_TRUE(StepUntil([&] { return events.Count("lost") == 1; }, 60));
     engine.FindObjectsOfType<BuyExtraBubbles>().at(0)->RestartPressed();
     Step(2);
     EXPECT_LT(engine::Time::timeSinceLevelLoad(), 0.1f) << "a fresh scene";
@@ -243,9 +233,9 @@ TEST_F(ProgressionTest, TheLossWaitsForTheLastShotToLand) {
     ASSERT_TRUE(Shooter().SomethingIsBeingShot());
     // An earlier shot's chain reaction ending now must not end a level the last shot may still win.
     BubbleFormation::OnChainReactionFinished.Invoke();
-    EXPECT_EQ(Count("lost"), 0);
+    EXPECT_EQ(events.Count("lost"), 0);
     ASSERT_TRUE(WaitLanded());
-    ASSERT_TRUE(StepUntil([&] { return Count("lost") == 1; }, 60));
+    ASSERT_TRUE(StepUntil([&] { return events.Count("lost") == 1; }, 60));
 }
 
 /// Level 2 here has three phases and a single shot.
@@ -265,13 +255,13 @@ TEST_F(LastShotTest, ClearingAPhaseThatIsNotTheLastWithTheLastShotLosesYetStillS
     StartLevel(1);
     StepSeconds(3.2f);
     WaitSettled();
-    noted.clear();  // the level's own start
+    events.clear();  // the level's own start
     ShootAt(SOURCE);
-    const int cleared = FrameOf("phase won");
+    const int cleared = events.FirstFrameOf("phase won");
     ASSERT_GE(cleared, 0);
     EXPECT_EQ(EventsAt(cleared), (std::vector<std::string>{"source", "phase won", "lost"}));
     StepSeconds(0.6f);
-    EXPECT_EQ(FrameOf("phase started") - cleared, FramesFor(Manager().Config().DelayBetweenPhases()));
+    EXPECT_EQ(events.FirstFrameOf("phase started") - cleared, FramesFor(Manager().Config().DelayBetweenPhases()));
 }
 
 }  // namespace

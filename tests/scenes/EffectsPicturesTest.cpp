@@ -24,8 +24,8 @@
 #include "platform/render/Graphics.h"
 #include "platform/render/ParticleSystem.h"
 #include "presentation/BubbleSplatter.h"
-#include "support/Pictures.h"
 #include "support/BoardFixture.h"
+#include "support/Pictures.h"
 #include "support/PixelProbe.h"
 
 namespace {
@@ -83,12 +83,12 @@ TEST_F(EffectsPicturesTest, LevelOneTurnsInPopsAGroupAndBurstsItsSource) {
     ASSERT_TRUE(PopBiggestGroup(formation, target)) << "level 1 has a group to pop";
     const glm::vec3 hitAt = target->transform().position();
     const engine::Color splash = target->Data()->SplatterColor();
-    ASSERT_TRUE(StepUntil([&] { return Count("collected") > 0; }, 60));
+    ASSERT_TRUE(StepUntil([&] { return events.Count("collected") > 0; }, 60));
     Step(6);
     Picture("3-chain-reaction");
     // The first pop has left its decal where the shot stuck, in the colour's splash tint.
     EXPECT_GT(PixelsLike(Screen(hitAt + glm::vec3(0.0f, -0.8f, 0.0f)), 14, splash, 0.2f), 20);
-    ASSERT_TRUE(StepUntil([&] { return Count("finished") > 0; }, 200));
+    ASSERT_TRUE(StepUntil([&] { return events.Count("finished") > 0; }, 200));
     Step(60);
     Picture("4-after-the-chain");
 
@@ -111,16 +111,16 @@ TEST_F(EffectsPicturesTest, LevelOneTurnsInPopsAGroupAndBurstsItsSource) {
     std::optional<glm::vec2> gap = findGap();
     // Pop groups, as a player would, until the way to the source is open.
     for (int round = 0; round < 8 && !gap; ++round) {
-        const int finished = Count("finished");
+        const int finished = events.Count("finished");
         Bubble* next = nullptr;
         if (!PopBiggestGroup(formation, next)) break;
-        StepUntil([&] { return Count("finished") > finished; }, 300);
+        StepUntil([&] { return events.Count("finished") > finished; }, 300);
         Step();
         gap = findGap();
     }
     ASSERT_TRUE(gap) << "the chain reaction opened the way to the source";
     Fire(0, *gap, 20.0f * glm::normalize(sourceAt - *gap));
-    ASSERT_TRUE(StepUntil([&] { return Count("source destroyed") > 0; }, 60));
+    ASSERT_TRUE(StepUntil([&] { return events.Count("source destroyed") > 0; }, 60));
     Step(8);
     Picture("5-source-burst");
     ASSERT_TRUE(star);
@@ -142,7 +142,7 @@ TEST_F(EffectsPicturesTest, EveryBurstDecalAndStarALevelLeavesBehindRemovesItsel
     }
     ASSERT_GT(bubbles, 0);
     Step();
-    EXPECT_EQ(Count("popped"), bubbles);
+    EXPECT_EQ(events.Count("popped"), bubbles);
     EXPECT_FALSE(engine.FindObjectsOfType<engine::ParticleSystem>().empty());
     EXPECT_FALSE(engine.FindObjectsOfType<BubbleSplatter>().empty());
 

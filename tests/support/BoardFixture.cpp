@@ -18,14 +18,13 @@ namespace testing_support {
 
 BoardFixture::BoardFixture(const std::string& assets, int32_t levelsFinished) : GameFixture(assets) {
     StartLevel(levelsFinished);
-    auto note = [this](const char* name) { return [this, name] { events.push_back({name, Frame()}); }; };
-    _connections += BubbleFormation::OnBubbleStuck.Subscribe(note("stuck"));
-    _connections += BubbleFormation::OnBubbleCollected.Subscribe(note("collected"));
-    _connections += BubbleFormation::OnChainReactionFinished.Subscribe(note("finished"));
-    _connections += BubbleFormation::OnSourceDestroyed.Subscribe(note("source destroyed"));
-    _connections += BubbleEffects::OnBubbleDestroyed.Subscribe(note("popped"));
-    _connections += Bubble::OnCollided.Subscribe(note("collided"));
-    _connections += IProjectile::OnDied.Subscribe(note("died"));
+    _connections += BubbleFormation::OnBubbleStuck.Subscribe(events.Noter("stuck"));
+    _connections += BubbleFormation::OnBubbleCollected.Subscribe(events.Noter("collected"));
+    _connections += BubbleFormation::OnChainReactionFinished.Subscribe(events.Noter("finished"));
+    _connections += BubbleFormation::OnSourceDestroyed.Subscribe(events.Noter("source destroyed"));
+    _connections += BubbleEffects::OnBubbleDestroyed.Subscribe(events.Noter("popped"));
+    _connections += Bubble::OnCollided.Subscribe(events.Noter("collided"));
+    _connections += IProjectile::OnDied.Subscribe(events.Noter("died"));
 }
 
 FormationAsset::Bubble BoardFixture::At(int q, int r, int colour) {
@@ -93,12 +92,6 @@ Bubble* BoardFixture::BubbleNear(BubbleFormation& formation, glm::vec2 world) co
         }
     }
     return nearest;
-}
-
-int BoardFixture::Count(const std::string& event) const {
-    int n = 0;
-    for (const auto& noted : events) n += noted.event == event;
-    return n;
 }
 
 }  // namespace testing_support

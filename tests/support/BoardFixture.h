@@ -9,6 +9,7 @@
 #include "data/BubbleData.h"
 #include "data/FormationAsset.h"
 #include "platform/events/Connections.h"
+#include "support/EventJournal.h"
 #include "support/GameFixture.h"
 
 namespace testing_support {
@@ -43,14 +44,7 @@ protected:
     const std::shared_ptr<const BubbleData>& Colour(int index) const;
     /// The formation's bubble whose centre is nearest to the world point.
     Bubble* BubbleNear(BubbleFormation& formation, glm::vec2 world) const;
-    int Frame() { return static_cast<int>(engine.time().frameCount); }
-    int Count(const std::string& event) const;
-
-    struct Noted {
-        std::string event;
-        int frame;
-    };
-    std::vector<Noted> events;
+    EventJournal events{engine};
 
 private:
     engine::Connections _connections;

@@ -1,8 +1,8 @@
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 
@@ -18,6 +18,8 @@ protected:
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) engine.Frame(DT);
     }
+    /// The number of the frame that ran last.
+    int Frame() { return static_cast<int>(engine.time().frameCount); }
     /// Runs frames until `done` or `maxFrames`; true when `done` became true.
     template <class Done>
     bool StepUntil(Done done, int maxFrames = 600) {
