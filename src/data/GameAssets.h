@@ -7,6 +7,7 @@
 #include "data/ConfigData.h"
 #include "data/LevelCatalogueAsset.h"
 #include "data/PhaseAsset.h"
+#include "data/SoundsAsset.h"
 
 /// Everything the game plays with, as AssetLoader read it from one asset folder.
 struct GameAssets {
@@ -15,4 +16,5 @@ struct GameAssets {
     std::vector<BubbleColorAsset> bubbleSet;
     std::map<std::string, PhaseAsset> phases;  // every file in phases/, by name
     LevelCatalogueAsset levels;
+    SoundsAsset sounds;  // all silent when the folder has no audio/
 };

@@ -76,6 +76,7 @@ GameContent GameContent::Build(Engine& engine, const GameAssets& assets) {
     GameContent content;
     content.config = std::make_shared<const ConfigData>(assets.config);
     content.tutorialConfig = std::make_shared<const ConfigData>(assets.tutorialConfig);
+    content.sounds = std::make_shared<const SoundsAsset>(assets.sounds);
 
     std::vector<std::shared_ptr<const BubbleData>> colours;
     for (const auto& colour : assets.bubbleSet) {

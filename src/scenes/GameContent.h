@@ -4,6 +4,7 @@
 #include "data/BubbleSetData.h"
 #include "data/ConfigData.h"
 #include "data/GameAssets.h"
+#include "data/SoundsAsset.h"
 #include "data/PrefabsData.h"
 #include "levels/LevelsData.h"
 #include "platform/core/Engine.h"
@@ -23,6 +24,7 @@ public:
     std::shared_ptr<const ConfigData> config;
     std::shared_ptr<const ConfigData> tutorialConfig;
     std::shared_ptr<const BubbleSetData> bubbleSet;
+    std::shared_ptr<const SoundsAsset> sounds;
 };
 
 }  // namespace scenes
