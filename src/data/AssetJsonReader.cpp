@@ -261,6 +261,10 @@ const Json* AssetJsonReader::Array(const Json& value, const std::string& pointer
 
 AssetJsonReader::Fields::Fields(AssetJsonReader& reader, const Json* value, std::string pointer,
                                 std::initializer_list<std::string_view> known)
+    : Fields(reader, value, std::move(pointer), std::span<const std::string_view>(known.begin(), known.size())) {}
+
+AssetJsonReader::Fields::Fields(AssetJsonReader& reader, const Json* value, std::string pointer,
+                                std::span<const std::string_view> known)
     : _reader(reader), _pointer(std::move(pointer)) {
     if (!value) return;
     if (!value->is_object()) {
@@ -272,7 +276,7 @@ AssetJsonReader::Fields::Fields(AssetJsonReader& reader, const Json* value, std:
         bool isKnown = false;
         for (const std::string_view name : known) isKnown = isKnown || key == name;
         if (isKnown) continue;
-        const std::vector<std::string_view> names(known);
+        const std::vector<std::string_view> names(known.begin(), known.end());
         _reader.Report(PointerOf(key), "unknown field \"" + key + "\" (expected " +
                                            (names.size() == 1 ? "" : "one of ") + QuotedList(names) + ")");
     }

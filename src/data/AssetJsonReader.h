@@ -88,6 +88,8 @@ public:
     public:
         Fields(AssetJsonReader& reader, const Json* value, std::string pointer,
                std::initializer_list<std::string_view> known);
+        Fields(AssetJsonReader& reader, const Json* value, std::string pointer,
+               std::span<const std::string_view> known);
 
         /// True when the value is an object (its fields may still be bad).
         bool valid() const { return _object != nullptr; }

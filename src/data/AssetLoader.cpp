@@ -9,7 +9,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "data/AssetJsonReader.h"
 #include "data/BubbleColorNames.h"
@@ -30,6 +32,31 @@ constexpr uint32_t UNSIGNED_MAX = UnsignedRange{}.max;
 constexpr std::array<std::string_view, 2> BODY_TYPES = {"pinned", "fixed"};
 // Lattice rows meant to end on the area's edge land there only within float rounding.
 constexpr float AREA_TOLERANCE = 1e-4f;
+
+/// A sound of audio/Sounds.json: its key there and where it goes.
+struct SoundKey {
+    std::string_view name;
+    SoundAsset SoundsAsset::*field;
+};
+constexpr std::array<SoundKey, 12> SOUND_KEYS = {{
+    {"bubbleCollision", &SoundsAsset::bubbleCollision},
+    {"bubbleStuck", &SoundsAsset::bubbleStuck},
+    {"bubbleExplode", &SoundsAsset::bubbleExplode},
+    {"sourceDestroy", &SoundsAsset::sourceDestroy},
+    {"bombFuse", &SoundsAsset::bombFuse},
+    {"bombCollision", &SoundsAsset::bombCollision},
+    {"bombExplode", &SoundsAsset::bombExplode},
+    {"projectileShot", &SoundsAsset::projectileShot},
+    {"phaseStart", &SoundsAsset::phaseStart},
+    {"win", &SoundsAsset::win},
+    {"lose", &SoundsAsset::lose},
+    {"music", &SoundsAsset::music},
+}};
+constexpr std::array<std::string_view, SOUND_KEYS.size()> SOUND_NAMES = [] {
+    std::array<std::string_view, SOUND_KEYS.size()> names{};
+    for (size_t i = 0; i < names.size(); ++i) names[i] = SOUND_KEYS[i].name;
+    return names;
+}();
 
 /// A length or coordinate in a message: at most three decimals, no trailing zeros.
 std::string Short(float value) {
@@ -99,6 +126,7 @@ public:
         LoadFormations();
         LoadPhases(out.phases);
         LoadLevels(out.levels);
+        LoadSounds(out.sounds);
     }
 
 private:
@@ -523,6 +551,71 @@ private:
             }
             if (initialCount > 0) CheckForcedColours(reader, entry, forced, records, initialCount);
             out.forcedBubblesLevels.push_back(std::move(forced));
+        }
+    }
+
+    /// A clip file as loading it went: the clip, or why it could not be loaded.
+    struct ClipFile {
+        std::shared_ptr<const engine::AudioClip> clip;
+        std::string error;
+    };
+
+    /// The clip named at `entry`'s "clip": null (silence) when it is null or could not be loaded.
+    /// A file named by several sounds is loaded once and shared.
+    std::shared_ptr<const engine::AudioClip> ReadClip(AssetJsonReader& reader, const Fields& entry,
+                                                      std::map<std::string, ClipFile>& files) {
+        const std::string pointer = entry.PointerOf("clip");
+        const Json* value = entry.Get("clip");
+        if (!value) {
+            reader.Report(entry.pointer(), "missing required field \"clip\" (a file in audio/, or null for silence)");
+            return nullptr;
+        }
+        if (value->is_null()) return nullptr;
+        const std::string expected = "expected a file name inside " + Path("audio") + " or null";
+        if (!value->is_string()) {
+            reader.Report(pointer, expected + ", found " + AssetJsonReader::Describe(*value));
+            return nullptr;
+        }
+        const std::string& name = value->get_ref<const std::string&>();
+        // Clips ship inside the audio folder; a path out of it would load whatever happens to be there.
+        if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos) {
+            reader.Report(pointer,
+                          expected + " (no \"/\", \"\\\" or \"..\"), found " + AssetJsonReader::Describe(*value));
+            return nullptr;
+        }
+        auto [file, first] = files.try_emplace(name);
+        if (first) {
+            try {
+                file->second.clip = engine::AudioClip::Load(Path("audio/" + name));
+            } catch (const std::runtime_error& e) {
+                file->second.error = e.what();
+            }
+        }
+        if (!file->second.error.empty()) reader.Report(pointer, file->second.error);
+        // Only SDL_mixer decodes OGG and the like, and it is not open while assets load at start-up.
+        if (file->second.clip && file->second.clip->frames() == 0)
+            reader.Warn(pointer, "\"" + name + "\" could not be decoded here and plays silent (WAV files always load)");
+        return file->second.clip;
+    }
+
+    void LoadSounds(SoundsAsset& out) {
+        const std::string relative = "audio/Sounds.json";
+        AssetJsonReader reader(Path(relative), _problems);
+        if (!engine::AssetFolder::Exists(Path(relative))) {
+            reader.Warn("", "file not found: the game plays without sound");
+            return;
+        }
+        const std::optional<Json> document = Open(reader, relative);
+        if (!document) return;
+        Fields root(reader, &*document, "", SOUND_NAMES);
+        std::map<std::string, ClipFile> files;
+        for (const SoundKey& key : SOUND_KEYS) {
+            Fields entry = root.Object(key.name, {"clip", "volume"}, REQUIRED);
+            if (!entry.valid()) continue;
+            SoundAsset sound;
+            entry.Float("volume", sound.volume, FloatRange::Between(0, 2));
+            sound.clip = ReadClip(reader, entry, files);
+            out.*key.field = std::move(sound);
         }
     }
 

@@ -6,8 +6,9 @@
 #include "data/AssetProblem.h"
 #include "data/GameAssets.h"
 
-/// Reads and checks a whole asset folder: config/, bubbles/, formations/, phases/ and levels/, as
-/// docs/assets.md describes them. Every file of formations/ and phases/ is read, used or not.
+/// Reads and checks a whole asset folder: config/, bubbles/, formations/, phases/, levels/ and the
+/// sounds of audio/, as docs/assets.md describes them. Every file of formations/ and phases/ is read,
+/// used or not. A folder without audio/Sounds.json loads silent, with a warning.
 class AssetLoader {
 public:
     /// Fills `out` from `folder` and returns every problem found, file by file. `out` is fit to play

@@ -61,4 +61,9 @@ bool AssetFolder::IsFolder(const std::string& path) {
     return fs::is_directory(path, ec);
 }
 
+bool AssetFolder::Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
 }  // namespace engine

@@ -22,6 +22,8 @@ public:
     static std::vector<std::string> ListJson(const std::string& folder);
 
     static bool IsFolder(const std::string& path);
+    /// True when anything (file or folder) is at `path`.
+    static bool Exists(const std::string& path);
 };
 
 }  // namespace engine
