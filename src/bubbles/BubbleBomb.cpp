@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Physics2D.h"
+#include "presentation/AudioManager.h"
 #include "presentation/BubbleEffects.h"
 
 namespace {
@@ -43,6 +44,7 @@ void BubbleBomb::OnCollisionEnter2D(const engine::Collision2D& collision) {
 
 void BubbleBomb::Explode() {
     _exploded = true;
+    if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlayBombExplodeAudio();
     const glm::vec3 position = transform().position();
     if (explosionParticlesPrefab)
         engine::Engine::Current().Instantiate(*explosionParticlesPrefab, position,

@@ -1,9 +1,27 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 
-/// The panel the settings button opens over the paused game; closing it resumes play.
+/// The pause panel the settings button opens over the stopped game. It shows the sound and
+/// haptics switches, stores each change before applying it at once (effects, music, vibration),
+/// and resumes play when closed. The settings are read from the store on every use.
 class SettingsPanel : public engine::Behaviour<SettingsPanel> {
 public:
+    /// Exactly one of each pair is shown, matching the stored setting.
+    engine::Ref<engine::SceneObject> soundOnIcon;
+    engine::Ref<engine::SceneObject> soundOffIcon;
+    engine::Ref<engine::SceneObject> hapticsOnIcon;
+    engine::Ref<engine::SceneObject> hapticsOffIcon;
+
+    /// The sound switch: effects and music together.
+    void ToggleSounds();
+    void ToggleHaptics();
     /// Back to normal speed, and the panel goes away.
     void ClosePressed();
+
+    void Awake() override;
+
+private:
+    void InitializeUI();
 };

@@ -11,14 +11,17 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "scenes/BackgroundTemplates.h"
 #include "scenes/BombTemplate.h"
 #include "scenes/BubbleLook.h"
 #include "scenes/CollisionMatrix.h"
 #include "scenes/FormationTemplate.h"
+#include "scenes/HudTemplates.h"
 #include "scenes/ParticleTemplates.h"
 #include "scenes/ScreenTemplates.h"
 #include "scenes/ShooterTemplate.h"
 #include "scenes/SplatterTemplate.h"
+#include "scenes/TutorialTemplates.h"
 #include "scenes/WallsTemplate.h"
 #include "shooter/BuildLimits.h"
 
@@ -115,12 +118,15 @@ GameContent GameContent::Build(Engine& engine, const GameAssets& assets) {
     prefabs.bubbleShooterPrefab = BuildShooterTemplate(engine);
     prefabs.bubbleBomb = BuildBombTemplate(engine);
     prefabs.gameWalls = BuildWallsTemplate(engine);
+    prefabs.rewardTextPrefab = BuildRewardTextTemplate(engine);
     prefabs.fadeCanvasPrefab = BuildFadeTemplate(engine);
     prefabs.winScreenPrefab = BuildWinScreenTemplate(engine);
     prefabs.failScreenPrefab = BuildFailScreenTemplate(engine);
     prefabs.buyExtraPrefab = BuildBuyExtraTemplate(engine);
     prefabs.settingsPanelPrefab = BuildSettingsPanelTemplate(engine);
     content.prefabs = std::make_shared<const PrefabsData>(std::move(prefabs));
+    content.tutorialPrefabs = BuildTutorialTemplates(engine);
+    content.backgroundPrefabs = BuildBackgroundTemplates(engine);
     return content;
 }
 

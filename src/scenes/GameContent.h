@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "data/BubbleSetData.h"
 #include "data/ConfigData.h"
@@ -25,6 +26,10 @@ public:
     std::shared_ptr<const ConfigData> tutorialConfig;
     std::shared_ptr<const BubbleSetData> bubbleSet;
     std::shared_ptr<const SoundsAsset> sounds;
+    /// What the "Level" scene's tutorials initializer spawns, in order.
+    std::vector<engine::Ref<engine::SceneObject>> tutorialPrefabs;
+    /// The level backgrounds, in the order levels take them.
+    std::vector<engine::Ref<engine::SceneObject>> backgroundPrefabs;
 };
 
 }  // namespace scenes

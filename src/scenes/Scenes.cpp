@@ -8,8 +8,13 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "reporting/GameEventsManager.h"
+#include "scenes/BackgroundTemplates.h"
 #include "scenes/BubbleLook.h"
+#include "scenes/FeedbackTemplate.h"
+#include "scenes/HudTemplates.h"
 #include "scenes/ScreenTemplates.h"
+#include "scenes/TutorialTemplates.h"
 
 namespace scenes {
 
@@ -47,13 +52,9 @@ SceneObject& AddHudPlace(Engine& engine, Transform& canvas, const char* name, gl
 void BuildLevel(Engine& engine, const GameContent& content) {
     Camera& camera = MakeMainCamera(engine);
     camera.backgroundColor = Color::FromHex(0x101a38);
-    // A calm backdrop that travels with the camera through the phases.
-    auto& backdrop = engine.CreateObject("Backdrop", &camera.transform());
-    backdrop.transform().SetLocalPosition({0, 0, 20});
-    auto& look = backdrop.AddComponent<SpriteRenderer>();
-    look.sprite = Sprite::Gradient({40.0f, 34.0f}, Color::FromHex(0x24306b), Color::FromHex(0x0c3b57), 5, 11);
-    look.sortingLayer = SortingLayer::Backdrop;
-    look.sortingOrder = SortingOrder::Background;
+    // The level's background, under the camera so it travels with it through the phases.
+    AddBackgroundSpawner(engine, camera.transform(), content.backgroundPrefabs);
+    engine.CreateObject("GameEventsManager").AddComponent<GameEventsManager>();
 
     auto& shooterPoint = engine.CreateObject("ShooterPoint");
     shooterPoint.transform().SetPosition({0, -12, 0});
@@ -66,6 +67,8 @@ void BuildLevel(Engine& engine, const GameContent& content) {
     fields.tutorialConfig = content.tutorialConfig;
     fields.shooterPoint = shooterPoint;
     engine.CreateObject("GameManager").AddComponent<GameManager>(std::move(fields));
+    AddTutorials(engine, content.tutorialPrefabs);
+    AddFeedbackManagers(engine, content);
 
     // The in-level canvas, with the places its HUD fills.
     auto& canvasObject = engine.CreateObject("GameCanvas");
@@ -75,9 +78,10 @@ void BuildLevel(Engine& engine, const GameContent& content) {
     Transform& canvas = canvasObject.transform();
     BuildSettingsButton(engine, AddHudPlace(engine, canvas, "SettingsButton", {0.0f, 1.0f}, {40, -40}, {130, 130}),
                         gameCanvas);
-    AddHudPlace(engine, canvas, "LevelLabel", {0.5f, 1.0f}, {0, -50}, {600, 100});
-    AddHudPlace(engine, canvas, "ProgressBar", {0.5f, 1.0f}, {0, -170}, {700, 60});
-    AddHudPlace(engine, canvas, "GemLabel", {1.0f, 1.0f}, {-40, -50}, {300, 90});
+    BuildLevelLabel(engine, AddHudPlace(engine, canvas, "LevelLabel", {0.5f, 1.0f}, {0, -50}, {600, 100}));
+    BuildProgressBar(engine, AddHudPlace(engine, canvas, "ProgressBar", {0.5f, 1.0f}, {0, -170}, {700, 60}));
+    BuildGemLabel(engine, AddHudPlace(engine, canvas, "GemLabel", {1.0f, 1.0f}, {-40, -50}, {300, 90}));
+    BuildRewardTextSpot(engine, AddHudPlace(engine, canvas, "RewardTextPlayer", {0.5f, 1.0f}, {0, -300}, {800, 320}));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "presentation/UIScaleWave.h"
 
 namespace scenes {
 
@@ -246,8 +247,9 @@ SceneObject& BuildWinScreenTemplate(Engine& engine) {
     BubbleIcon(engine, bubbles.well, {ICON_X, 0.0f}, 100.0f, BUBBLE);
 
     auto& screen = root.AddComponent<WinScreen>(Ref<Text>(currency.value), Ref<Text>(bubbles.value));
-    Bind(TextButton(engine, on, "Next", {0.0f, -200.0f}, {620.0f, 170.0f}, GREEN, "Next"), screen,
-         &WinScreen::NextPressed);
+    Button& next = TextButton(engine, on, "Next", {0.0f, -200.0f}, {620.0f, 170.0f}, GREEN, "Next");
+    next.gameObject().AddComponent<Varnok::Visual::UIScaleWave>();  // a gentle pulse says: tap here next
+    Bind(next, screen, &WinScreen::NextPressed);
     Bind(TextButton(engine, on, "TryAgain", {0.0f, -370.0f}, {480.0f, 130.0f}, BLUE, "Try Again"), screen,
          &WinScreen::TryAgainPressed);
     return root;
@@ -270,8 +272,9 @@ SceneObject& BuildFailScreenTemplate(Engine& engine) {
     Label(engine, on, "Hint", "So close! Give it another go.", 50.0f, SOFT_INK, {0.0f, -60.0f}, {780.0f, 80.0f});
 
     auto& screen = root.AddComponent<FailScreen>();
-    Bind(TextButton(engine, on, "TryAgain", {0.0f, -240.0f}, {620.0f, 170.0f}, GREEN, "Try Again"), screen,
-         &FailScreen::TryAgainPressed);
+    Button& tryAgain = TextButton(engine, on, "TryAgain", {0.0f, -240.0f}, {620.0f, 170.0f}, GREEN, "Try Again");
+    tryAgain.gameObject().AddComponent<Varnok::Visual::UIScaleWave>();
+    Bind(tryAgain, screen, &FailScreen::TryAgainPressed);
     return root;
 }
 
@@ -312,19 +315,147 @@ SceneObject& BuildBuyExtraTemplate(Engine& engine) {
     return root;
 }
 
+namespace {
+
+// The panel's switches: a row per setting, a round button on the right of each showing one of
+// two icons. Icon sizes are fractions of the button's size.
+constexpr float SWITCH_SIZE = 150.0f;
+const Color SOUND_FACE = Color::FromHex(0x3d9be9);
+const Color HAPTICS_FACE = Color::FromHex(0x9b6cf0);
+const Color GLYPH = Color::White();
+
+/// An "off" icon is drawn faded into its face; opaque, so overlapping parts do not show.
+Color Glyph(bool on, Color faceColor) { return on ? GLYPH : Color::Lerp(faceColor, GLYPH, 0.5f); }
+
+/// A straight stroke with round ends from `from` to `to`.
+void Stroke(Engine& engine, Transform& parent, glm::vec2 from, glm::vec2 to, float width, Color color) {
+    const glm::vec2 along = to - from;
+    SceneObject& stroke =
+        Element(engine, parent, "Stroke", 0.5f * (from + to), {glm::length(along) + width, width});
+    stroke.transform().SetLocalRotation(
+        Transform::Euler({0.0f, 0.0f, glm::degrees(std::atan2(along.y, along.x))}));
+    Fill(stroke, color, 0.5f * width);
+}
+
+/// An arc of `radius` about `centre`, from `fromDegrees` to `toDegrees` (counter-clockwise from
+/// the right), drawn as short overlapping strokes.
+void Arc(Engine& engine, Transform& parent, glm::vec2 centre, float radius, float fromDegrees, float toDegrees,
+         float width, Color color) {
+    constexpr int PIECES = 10;
+    const auto at = [&](int i) {
+        const float t = glm::radians(fromDegrees + (toDegrees - fromDegrees) * static_cast<float>(i) / PIECES);
+        return centre + radius * glm::vec2(std::cos(t), std::sin(t));
+    };
+    for (int i = 0; i < PIECES; ++i) Stroke(engine, parent, at(i), at(i + 1), width, color);
+}
+
+/// The "off" mark across an icon: a coral slash with a white edge, top left to bottom right.
+void Slash(Engine& engine, Transform& icon, float size) {
+    const glm::vec2 end{0.25f * size, -0.25f * size};
+    Stroke(engine, icon, -end, end, 0.11f * size, Color::White());
+    Stroke(engine, icon, -end, end, 0.07f * size, CORAL);
+}
+
+/// An empty element over the whole button face, to hold one of its icons.
+SceneObject& IconHolder(Engine& engine, Transform& face, const char* name) {
+    SceneObject& icon = engine.CreateObject(name, &face);
+    icon.AddComponent<RectTransform>().Stretch();
+    return icon;
+}
+
+/// A loudspeaker: the magnet box, the cone opening to the right and, when on, two sound waves.
+SceneObject& SpeakerIcon(Engine& engine, Transform& face, const char* name, float size, bool on, Color faceColor) {
+    SceneObject& icon = IconHolder(engine, face, name);
+    Transform& at = icon.transform();
+    const Color color = Glyph(on, faceColor);
+    // Shifted left so the speaker with its waves sits in the middle of the face.
+    const float magnetRight = on ? -0.1f * size : -0.02f * size;
+    SceneObject& magnet =
+        Element(engine, at, "Magnet", {magnetRight - 0.07f * size, 0.0f}, {0.14f * size, 0.2f * size});
+    Fill(magnet, color, 0.03f * size);
+    // A quarter of a disc, turned to open to the right, with its tip hidden in the magnet.
+    const glm::vec2 tip{magnetRight - 0.1f * size, 0.0f};
+    const float coneRadius = 0.34f * size;
+    SceneObject& cone = Element(engine, at, "Cone", tip, glm::vec2(2.0f * coneRadius));
+    cone.transform().SetLocalRotation(Transform::Euler({0.0f, 0.0f, -45.0f}));
+    Image& coneImage = Shape(cone, Sprite::Circle(), color);
+    coneImage.type = ImageType::Filled;
+    coneImage.fillMethod = FillMethod::Radial360;
+    coneImage.fillAmount = 0.25f;
+    if (on) {
+        // The waves share the cone's centre, so they read as the sound leaving it.
+        for (float radius : {coneRadius + 0.09f * size, coneRadius + 0.19f * size})
+            Arc(engine, at, tip, radius, -36.0f, 36.0f, 0.055f * size, color);
+    } else {
+        Slash(engine, at, size);
+    }
+    return icon;
+}
+
+/// A phone and, when on, its vibration marks on both sides.
+SceneObject& PhoneIcon(Engine& engine, Transform& face, const char* name, float size, bool on, Color faceColor) {
+    SceneObject& icon = IconHolder(engine, face, name);
+    Transform& at = icon.transform();
+    const Color color = Glyph(on, faceColor);
+    SceneObject& body = Element(engine, at, "Phone", {0.0f, 0.0f}, {0.26f * size, 0.44f * size});
+    Fill(body, color, 0.05f * size);
+    SceneObject& screen = Element(engine, at, "Screen", {0.0f, 0.02f * size}, {0.19f * size, 0.31f * size});
+    Fill(screen, faceColor.Scaled(on ? 0.85f : 0.75f), 0.02f * size);
+    SceneObject& button = Element(engine, at, "Home", {0.0f, -0.175f * size}, glm::vec2(0.04f * size));
+    Shape(button, Sprite::Circle(), faceColor.Scaled(0.85f));
+    if (on) {
+        for (float side : {-1.0f, 1.0f}) {
+            Stroke(engine, at, {side * 0.21f * size, -0.09f * size}, {side * 0.21f * size, 0.09f * size},
+                   0.045f * size, color);
+            Stroke(engine, at, {side * 0.29f * size, -0.05f * size}, {side * 0.29f * size, 0.05f * size},
+                   0.045f * size, color);
+        }
+    } else {
+        Slash(engine, at, size);
+    }
+    return icon;
+}
+
+/// A row of the panel: a rounded well with the setting's name on the left and its round switch
+/// on the right, whose face is returned for the icons.
+Button& SwitchRow(Engine& engine, Transform& content, const char* rowName, const char* buttonName, std::string title,
+                  float y, Color faceColor, Transform*& face) {
+    const glm::vec2 size{700.0f, 180.0f};
+    SceneObject& row = Element(engine, content, rowName, {0.0f, y}, size);
+    Fill(row, WELL, 0.5f * size.y);
+    Text& label = Label(engine, row.transform(), "Label", std::move(title), 60.0f, INK, {-60.0f, 0.0f},
+                        {size.x - 240.0f, size.y});
+    label.alignment = TextAnchor::MiddleLeft;
+    const float x = 0.5f * size.x - 0.5f * size.y;
+    return MakeButton(engine, row.transform(), buttonName, {x, 0.0f}, glm::vec2(SWITCH_SIZE), faceColor, face);
+}
+
+}  // namespace
+
 SceneObject& BuildSettingsPanelTemplate(Engine& engine) {
     SceneObject& root = OverlayRoot(engine, "SettingsPanel", PANEL_ORDER);
-    const glm::vec2 cardSize{820.0f, 720.0f};
+    const glm::vec2 cardSize{820.0f, 900.0f};
     SceneObject& card = Card(engine, root.transform(), {0.0f, 0.0f}, cardSize);
     Transform& on = card.transform();
     TitleRibbon(engine, on, cardSize.y, ROYAL, "Settings");
 
-    // The settings' rows go in here, from the top down.
-    SceneObject& content = Element(engine, on, "Content", {0.0f, 40.0f}, {700.0f, 360.0f});
-    Label(engine, content.transform(), "Paused", "Game paused", 64.0f, SOFT_INK, {0.0f, 20.0f}, {700.0f, 100.0f});
-
+    // The settings' rows, from the top down.
+    SceneObject& content = Element(engine, on, "Content", {0.0f, 78.0f}, {700.0f, 400.0f});
     auto& panel = root.AddComponent<SettingsPanel>();
-    Bind(TextButton(engine, on, "Resume", {0.0f, -220.0f}, {560.0f, 160.0f}, GREEN, "Resume"), panel,
+
+    Transform* face = nullptr;
+    Button& sound = SwitchRow(engine, content.transform(), "SoundRow", "Sound", "Sound", 100.0f, SOUND_FACE, face);
+    panel.soundOnIcon = SpeakerIcon(engine, *face, "SoundOnIcon", SWITCH_SIZE, true, SOUND_FACE);
+    panel.soundOffIcon = SpeakerIcon(engine, *face, "SoundOffIcon", SWITCH_SIZE, false, SOUND_FACE);
+    Bind(sound, panel, &SettingsPanel::ToggleSounds);
+
+    Button& haptics =
+        SwitchRow(engine, content.transform(), "HapticsRow", "Haptics", "Vibration", -100.0f, HAPTICS_FACE, face);
+    panel.hapticsOnIcon = PhoneIcon(engine, *face, "HapticsOnIcon", SWITCH_SIZE, true, HAPTICS_FACE);
+    panel.hapticsOffIcon = PhoneIcon(engine, *face, "HapticsOffIcon", SWITCH_SIZE, false, HAPTICS_FACE);
+    Bind(haptics, panel, &SettingsPanel::ToggleHaptics);
+
+    Bind(TextButton(engine, on, "Resume", {0.0f, -255.0f}, {560.0f, 160.0f}, GREEN, "Resume"), panel,
          &SettingsPanel::ClosePressed);
     return root;
 }

@@ -8,6 +8,7 @@
 
 #include "game/BuyExtraBubbles.h"
 #include "game/GameManager.h"
+#include "game/SettingsPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
@@ -97,7 +98,39 @@ TEST_F(ScreenPicturesTest, SettingsPanelOverTheHud) {
     ExpectButtonsShow(*place, 1);
     engine::SceneObject& panel = engine.Instantiate(*manager().Prefabs().SettingsPanelPrefab());
     Picture("screen-settings");
-    ExpectButtonsShow(panel, 1);
+    ExpectButtonsShow(panel, 3);
+
+    // Each switch pressed shows its other icon: a good part of its face looks different.
+    const auto faceOf = [&](const std::string& name) {
+        for (auto* button : panel.GetComponentsInChildren<engine::Button>())
+            if (button->gameObject().name == name) return button->targetGraphic->GetComponent<engine::RectTransform>();
+        return static_cast<engine::RectTransform*>(nullptr);
+    };
+    const auto pixels = [&](const engine::RectTransform& face) {
+        std::vector<engine::Color> out;
+        const glm::ivec2 min(OnScreen(face, {0, 0})), max(OnScreen(face, {1, 1}));
+        for (int y = min.y; y < max.y; ++y)
+            for (int x = min.x; x < max.x; ++x) out.push_back(graphics().ReadPixel(x, y));
+        return out;
+    };
+    const std::vector<std::string> switches{"Sound", "Haptics"};
+    std::vector<std::vector<engine::Color>> on;
+    for (const auto& name : switches) {
+        ASSERT_NE(faceOf(name), nullptr) << name;
+        on.push_back(pixels(*faceOf(name)));
+    }
+    panel.GetComponent<SettingsPanel>()->ToggleSounds();
+    panel.GetComponent<SettingsPanel>()->ToggleHaptics();
+    Picture("screen-settings-off");
+    ExpectButtonsShow(panel, 3);
+    for (size_t i = 0; i < switches.size(); ++i) {
+        SCOPED_TRACE(switches[i]);
+        const auto off = pixels(*faceOf(switches[i]));
+        ASSERT_EQ(off.size(), on[i].size());
+        size_t changed = 0;
+        for (size_t p = 0; p < off.size(); ++p) changed += !testing_support::Near(off[p], on[i][p], 0.1f);
+        EXPECT_GT(changed, off.size() / 20) << "of " << off.size();
+    }
 }
 
 }  // namespace

@@ -80,9 +80,13 @@ std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& path, float pi
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) throw std::runtime_error("could not convert the image " + path.string() + ": " + SDL_GetError());
+    return FromSurface(rgba, path.filename().string(), pixelsPerUnit);
+}
+
+std::shared_ptr<Sprite> Sprite::FromSurface(SDL_Surface* rgba, std::string name, float pixelsPerUnit) {
     if (pixelsPerUnit <= 0.0f) pixelsPerUnit = 100.0f;
     const glm::vec2 size(rgba->w / pixelsPerUnit, rgba->h / pixelsPerUnit);
-    std::shared_ptr<Sprite> s(new Sprite(Shape::Image, size, path.filename().string()));
+    std::shared_ptr<Sprite> s(new Sprite(Shape::Image, size, std::move(name)));
     s->_surface = rgba;
     s->_mesh.vertices.resize(4);
     const glm::vec2 corners[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};

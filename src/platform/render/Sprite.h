@@ -37,6 +37,9 @@ public:
     /// A PNG (or any SDL_image format) file; `pixelsPerUnit` image pixels make one world unit.
     /// Throws std::runtime_error naming the file when it cannot be read.
     static std::shared_ptr<Sprite> Load(const std::filesystem::path& path, float pixelsPerUnit = 100.0f);
+    /// An image sprite of a picture drawn in code; takes ownership of `surface` (RGBA32, straight
+    /// alpha). `pixelsPerUnit` as for Load.
+    static std::shared_ptr<Sprite> FromSurface(SDL_Surface* surface, std::string name, float pixelsPerUnit = 100.0f);
 
     ~Sprite();
     Sprite(const Sprite&) = delete;

@@ -27,7 +27,13 @@ void Image::Draw(Graphics& graphics, const glm::mat4& localToScreen, const UiRec
     TextureRef texture;
     if (sprite) {
         mesh = &sprite->mesh();
-        m = glm::scale(m, glm::vec3(size, 1.0f));
+        glm::vec2 drawn = size;
+        const glm::vec2 own = sprite->size();
+        if (preserveAspect && own.x > 0.0f && own.y > 0.0f) {
+            const float aspect = own.x / own.y;
+            drawn = size.x > aspect * size.y ? glm::vec2(aspect * size.y, size.y) : glm::vec2(size.x, size.x / aspect);
+        }
+        m = glm::scale(m, glm::vec3(drawn, 1.0f));
         half = {0.5f, 0.5f};
         if (sprite->shape() == Sprite::Shape::Image) {
             texture = graphics.SpriteTexture(*sprite);

@@ -25,6 +25,8 @@ public:
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;
     float fillAmount = 1.0f;
+    /// A sprite keeps its own proportions: as large as fits in the rectangle, centred on it.
+    bool preserveAspect = false;
 
     void Draw(Graphics& graphics, const glm::mat4& localToScreen, const UiRect& rect, float pixelsPerUnit) override;
 

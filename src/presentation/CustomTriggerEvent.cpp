@@ -1,0 +1,3 @@
+#include "presentation/CustomTriggerEvent.h"
+
+void CustomTriggerEvent::OnPointerDown() { onPointerDown.Invoke(); }

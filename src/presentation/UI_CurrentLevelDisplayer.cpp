@@ -1,0 +1,10 @@
+#include "presentation/UI_CurrentLevelDisplayer.h"
+
+#include "game/GameManager.h"
+#include "platform/core/Engine.h"
+
+void UI_CurrentLevelDisplayer::Start() {
+    const GameManager* manager = gameObject().engine().FindObjectOfType<GameManager>();
+    if (!manager || !textMesh) return;
+    textMesh->text = prefix + std::to_string(manager->Level().LevelAsInt);
+}

@@ -1,0 +1,272 @@
+#include "scenes/HudTemplates.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Transform.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/Lettering.h"
+#include "platform/render/Sprite.h"
+#include "platform/tween/TweenAnimation.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "presentation/BubbleProgressBar.h"
+#include "presentation/DestroySelfAfter.h"
+#include "presentation/RewardText.h"
+#include "presentation/RewardTextPlayer.h"
+#include "presentation/UI_CurrencyDisplayer.h"
+#include "presentation/UI_CurrentLevelDisplayer.h"
+
+namespace scenes {
+
+using namespace engine;
+
+namespace {
+
+const Color TEXT_SHADOW = Color::FromHex(0x050a1c, 0.6f);
+const Color PILL = Color::FromHex(0x0b1026, 0.5f);
+const Color TRACK = Color::FromHex(0x141c44);
+const Color TRACK_FILL = Color::FromHex(0xffc233);
+const Color RING = Color::FromHex(0x9aa3bf);
+const Color DOT_RIM = Color::FromHex(0xfff6dc);
+const Color DOT = Color::FromHex(0x5b7cfa);
+const Color GEM = Color::FromHex(0x22c3d8);
+const Color GEM_LIGHT = Color::FromHex(0x9ff4ff);
+const Color RAYS = Color::FromHex(0xffe27a, 0.22f);
+const Color GLOW = Color::FromHex(0xfff8e0, 0.3f);
+
+constexpr float TRACK_HEIGHT = 30.0f;
+constexpr float CIRCLE_SIZE = 66.0f;
+
+// The praise's timing, in seconds from its first frame.
+constexpr float POP_SECONDS = 0.35f;
+constexpr float HOLD_UNTIL = 0.85f;
+constexpr float LEAVE_SECONDS = 0.65f;
+constexpr float REWARD_LIFETIME = 1.6f;
+constexpr float FLOAT_UP = 150.0f;  // canvas units
+
+SceneObject& Element(Engine& engine, Transform& parent, const char* name, glm::vec2 position, glm::vec2 size) {
+    SceneObject& object = engine.CreateObject(name, &parent);
+    auto& rect = object.AddComponent<RectTransform>();
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+}
+
+SceneObject& Filling(Engine& engine, Transform& parent, const char* name) {
+    SceneObject& object = engine.CreateObject(name, &parent);
+    object.AddComponent<RectTransform>().Stretch();
+    return object;
+}
+
+Image& Paint(SceneObject& object, Color color, std::shared_ptr<Sprite> sprite = nullptr, float cornerRadius = 0.0f) {
+    auto& image = object.AddComponent<Image>();
+    image.color = color;
+    image.sprite = std::move(sprite);
+    image.cornerRadius = cornerRadius;
+    image.raycastTarget = false;
+    return image;
+}
+
+Text& WhiteLabel(SceneObject& object, float fontSize) {
+    auto& text = object.AddComponent<Text>();
+    text.fontSize = fontSize;
+    text.fontStyle = FontStyle::Bold;
+    text.color = Color::White();
+    text.shadowColor = TEXT_SHADOW;
+    text.shadowOffset = {0.0f, -0.07f * fontSize};
+    text.raycastTarget = false;
+    return text;
+}
+
+TweenAnimation& AddTween(SceneObject& object, TweenAnimation::Kind kind, float duration, Ease ease) {
+    auto& tween = object.AddComponent<TweenAnimation>();
+    tween.kind = kind;
+    tween.duration = duration;
+    tween.ease = ease;
+    return tween;
+}
+
+/// A marker of the progress bar: a grey ring until its animations play, which punch it and turn
+/// it into a filled dot with a star.
+SceneObject& BuildProgressCircle(Engine& engine) {
+    SceneObject& root = engine.CreateTemplate("ProgressCircle");
+    root.AddComponent<RectTransform>().sizeDelta = glm::vec2(CIRCLE_SIZE);
+    auto& punch = AddTween(root, TweenAnimation::Kind::Scale, 0.14f, Ease::OutQuad);
+    punch.useFrom = true;
+    punch.from = glm::vec3(1.0f);
+    punch.to = glm::vec3(1.45f, 1.45f, 1.0f);
+    punch.loops = 2;
+    punch.loopType = LoopType::Yoyo;
+
+    SceneObject& ring = Filling(engine, root.transform(), "Ring");
+    Paint(ring, RING, Sprite::Circle());
+    Paint(Element(engine, ring.transform(), "Hole", {0.0f, 0.0f}, glm::vec2(0.6f * CIRCLE_SIZE)), TRACK,
+          Sprite::Circle());
+
+    // Drawn over the ring, clear until completed.
+    SceneObject& done = Filling(engine, root.transform(), "Done");
+    Paint(done, DOT_RIM.WithAlpha(0.0f), Sprite::Circle());
+    Paint(Element(engine, done.transform(), "Dot", {0.0f, 0.0f}, glm::vec2(0.8f * CIRCLE_SIZE)), DOT.WithAlpha(0.0f),
+          Sprite::Circle());
+    Paint(Element(engine, done.transform(), "Star", {0.0f, 0.0f}, glm::vec2(0.66f * CIRCLE_SIZE)),
+          Color::White().WithAlpha(0.0f), Sprite::Star());
+    auto& show = AddTween(done, TweenAnimation::Kind::Fade, 0.2f, Ease::OutQuad);
+    show.useFrom = true;
+    show.fromAlpha = 0.0f;
+    show.toAlpha = 1.0f;
+    auto& grow = AddTween(done, TweenAnimation::Kind::Scale, 0.35f, Ease::OutBack);
+    grow.useFrom = true;
+    grow.from = glm::vec3(0.4f, 0.4f, 1.0f);
+    grow.to = glm::vec3(1.0f);
+    return root;
+}
+
+/// The circle template, made once per engine on the first level load: templates outlive scene
+/// loads, so one made per load would pile up.
+struct ProgressCircleTemplate {
+    explicit ProgressCircleTemplate(Engine& engine) : circle(BuildProgressCircle(engine)) {}
+    Ref<SceneObject> circle;
+};
+
+/// A cut gem: a tall rhombus with a lighter top facet and a sparkle.
+void AddGem(Engine& engine, Transform& parent, glm::vec2 position, float size) {
+    // Squares turned 45 degrees inside a parent stretched upwards make the rhombus.
+    SceneObject& gem = Element(engine, parent, "Gem", position, glm::vec2(size));
+    gem.transform().SetLocalScale({1.0f, 1.25f, 1.0f});
+    const glm::quat turned = Transform::Euler({0.0f, 0.0f, 45.0f});
+    const struct {
+        const char* name;
+        glm::vec2 at;
+        float side;
+        Color color;
+    } facets[] = {{"Edge", {0.0f, 0.0f}, 0.72f, GEM.Scaled(0.7f)},
+                  {"Body", {0.0f, 0.0f}, 0.6f, GEM},
+                  {"Facet", {0.0f, 0.13f}, 0.3f, GEM_LIGHT}};
+    for (const auto& facet : facets) {
+        SceneObject& piece =
+            Element(engine, gem.transform(), facet.name, facet.at * size, glm::vec2(facet.side * size));
+        piece.transform().SetLocalRotation(turned);
+        Paint(piece, facet.color, nullptr, 0.1f * facet.side * size);
+    }
+    Paint(Element(engine, gem.transform(), "Sparkle", {-0.12f * size, 0.16f * size}, glm::vec2(0.1f * size)),
+          Color(1.0f, 1.0f, 1.0f, 0.9f), Sprite::Circle());
+}
+
+struct Praise {
+    const char* word;
+    uint32_t top, bottom, outline;
+};
+// Each word in a colour of its own, a light top fading into a saturated bottom, outlined in a deep
+// shade of the same hue.
+constexpr Praise PRAISE[] = {
+    {"Great!", 0xfff47a, 0xff9f1c, 0x6e2a00},     {"Awesome!", 0xffb8ea, 0xff3d9e, 0x5e0c3e},
+    {"Super!", 0xb0f6ff, 0x2d96ff, 0x0d2766},     {"Amazing!", 0xe0ff8f, 0x37c94c, 0x0c4f1f},
+    {"Fantastic!", 0xffd9a8, 0xff6438, 0x641a0c},
+};
+
+std::vector<std::shared_ptr<Sprite>> PraiseSprites(Engine& engine) {
+    FontLibrary& fonts = engine.Service<Graphics>().fonts();
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (const Praise& praise : PRAISE) {
+        Lettering::Style style;
+        style.pixelSize = 120;
+        style.top = Color::FromHex(praise.top);
+        style.bottom = Color::FromHex(praise.bottom);
+        style.outline = Color::FromHex(praise.outline);
+        style.outlineWidth = 10;
+        style.shadow = Color::FromHex(0x12071f, 0.55f);
+        style.shadowOffset = {0, 10};
+        // Without a font there is nothing to show; the reward text reports an empty list.
+        if (auto sprite = Lettering::Make(fonts, praise.word, style)) sprites.push_back(std::move(sprite));
+    }
+    return sprites;
+}
+
+/// Rays round the praise, slowly turning, over a soft glow.
+void AddBurst(Engine& engine, Transform& parent) {
+    SceneObject& burst = Element(engine, parent, "Burst", {0.0f, 0.0f}, glm::vec2(560.0f));
+    Paint(Element(engine, burst.transform(), "Glow", {0.0f, 0.0f}, glm::vec2(330.0f)), GLOW, Sprite::Circle());
+    for (int i = 0; i < 6; ++i) {
+        SceneObject& ray = Element(engine, burst.transform(), "Ray", {0.0f, 0.0f}, {46.0f, 560.0f});
+        ray.transform().SetLocalRotation(Transform::Euler({0.0f, 0.0f, 30.0f * static_cast<float>(i)}));
+        Paint(ray, RAYS, nullptr, 23.0f);
+    }
+    auto& turn = AddTween(burst, TweenAnimation::Kind::LocalRotate, REWARD_LIFETIME, Ease::Linear);
+    turn.relative = true;
+    turn.to = {0.0f, 0.0f, -50.0f};
+    turn.playOnEnable = true;
+}
+
+}  // namespace
+
+void BuildLevelLabel(Engine& engine, SceneObject& place) {
+    SceneObject& label = Filling(engine, place.transform(), "Label");
+    place.AddComponent<UI_CurrentLevelDisplayer>().textMesh = WhiteLabel(label, 64.0f);
+}
+
+void BuildProgressBar(Engine& engine, SceneObject& place) {
+    const auto* rect = place.GetComponent<RectTransform>();
+    const float width = rect ? rect->sizeDelta.x : 700.0f;
+    Slider& slider = Slider::Create(place.transform(), {width, TRACK_HEIGHT}, TRACK, TRACK_FILL, Color::Clear());
+    slider.interactable = false;
+    // The fill runs inside the track's rim: widen the track by the rim so the fill spans the
+    // place's width exactly, from the first circle's centre to the last one's.
+    const RectTransform* area =
+        slider.fillRect->gameObject().transform().parent()->gameObject().GetComponent<RectTransform>();
+    slider.GetComponent<RectTransform>()->sizeDelta.x = width - area->sizeDelta.x;
+
+    auto& bar = place.AddComponent<BubbleProgressBar>();
+    bar.slider = slider;
+    bar.circlePrefab = engine.Service<ProgressCircleTemplate>().circle;
+}
+
+void BuildGemLabel(Engine& engine, SceneObject& place) {
+    const auto* rect = place.GetComponent<RectTransform>();
+    const glm::vec2 size = rect ? rect->sizeDelta : glm::vec2(300.0f, 90.0f);
+    SceneObject& pill = Filling(engine, place.transform(), "Pill");
+    Paint(pill, PILL, nullptr, 0.5f * size.y);
+    const float gemX = -0.5f * size.x + 0.55f * size.y;
+    AddGem(engine, pill.transform(), {gemX, 0.0f}, 0.85f * size.y);
+    const float textLeft = gemX + 0.5f * size.y;
+    SceneObject& total = Element(engine, pill.transform(), "Total", {0.5f * (textLeft + 0.5f * size.x), 0.0f},
+                                 {0.5f * size.x - textLeft, size.y});
+    place.AddComponent<UI_CurrencyDisplayer>().textMesh = WhiteLabel(total, 0.6f * size.y);
+}
+
+void BuildRewardTextSpot(Engine&, SceneObject& place) { place.AddComponent<RewardTextPlayer>(); }
+
+SceneObject& BuildRewardTextTemplate(Engine& engine) {
+    SceneObject& root = engine.CreateTemplate("RewardText");
+    root.AddComponent<RectTransform>().sizeDelta = {760.0f, 300.0f};
+    AddBurst(engine, root.transform());
+    SceneObject& word = Filling(engine, root.transform(), "Word");
+    Image& image = Paint(word, Color::White());
+    image.preserveAspect = true;
+    auto& reward = root.AddComponent<RewardText>();
+    reward.image = image;
+    reward.rewardSprites = PraiseSprites(engine);
+
+    auto& pop = AddTween(root, TweenAnimation::Kind::Scale, POP_SECONDS, Ease::OutBack);
+    pop.useFrom = true;
+    pop.from = {0.3f, 0.3f, 1.0f};
+    pop.to = glm::vec3(1.0f);
+    pop.playOnEnable = true;
+    auto& rise = AddTween(root, TweenAnimation::Kind::LocalMove, LEAVE_SECONDS, Ease::InQuad);
+    rise.relative = true;
+    rise.to = {0.0f, FLOAT_UP, 0.0f};
+    rise.delay = HOLD_UNTIL;
+    rise.playOnEnable = true;
+    auto& fade = AddTween(root, TweenAnimation::Kind::Fade, LEAVE_SECONDS, Ease::InQuad);
+    fade.toAlpha = 0.0f;
+    fade.delay = HOLD_UNTIL;
+    fade.playOnEnable = true;
+    root.AddComponent<DestroySelfAfter>().seconds = REWARD_LIFETIME;
+    return root;
+}
+
+}  // namespace scenes

@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
+
+/// Spawns the tutorial objects for players who have finished fewer than two levels. The spawned
+/// objects survive scene loads and look after themselves; a player further on gets none and the
+/// initializer removes itself. Each run spawns a fresh set: earlier sets are not looked for.
+class TutorialsInitializer : public engine::Behaviour<TutorialsInitializer> {
+public:
+    TutorialsInitializer() = default;
+    explicit TutorialsInitializer(std::vector<engine::Ref<engine::SceneObject>> tutorialPrefabs)
+        : tutorialPrefabs(std::move(tutorialPrefabs)) {}
+
+    /// In Awake, so the tutorials are listening before the manager announces the level (its Start).
+    void Awake() override;
+
+private:
+    /// An empty entry spawns nothing.
+    void SpawnTutorial(const engine::Ref<engine::SceneObject>& prefab);
+
+    std::vector<engine::Ref<engine::SceneObject>> tutorialPrefabs;
+};

@@ -1,0 +1,162 @@
+// The shipped level backgrounds as a player sees them: each with a row of every bubble colour on
+// it, high, in the middle and low over the hills. Every bubble must stand out from the background
+// around it, the backgrounds must be dark, calm and unlike each other, and in the "Level" scene
+// the background covers the whole view through the camera's glide on any phone or window shape.
+// Each background is also written to pictures/ beside the test, to be looked at.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "bubbles/Bubble.h"
+#include "game/GameManager.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "support/GameFixture.h"
+#include "support/Pictures.h"
+#include "support/PixelProbe.h"
+
+namespace {
+
+using engine::Color;
+
+// A camera that tells where nothing was drawn.
+const Color UNCOVERED = Color::FromHex(0xff00ff);
+
+float Channel(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float Luminance(const Color& c) { return 0.2126f * Channel(c.r) + 0.7152f * Channel(c.g) + 0.0722f * Channel(c.b); }
+/// The contrast ratio of two colours as screen-reading guidelines measure it: 1 (none) to 21.
+float Contrast(const Color& a, const Color& b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+float Distance(const Color& a, const Color& b) {
+    return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b));
+}
+
+class BackgroundPicturesTest : public testing_support::GameFixture {
+protected:
+    engine::Graphics& graphics() { return engine.Service<engine::Graphics>(); }
+    engine::Camera& MakeCamera() {
+        auto& object = Make("Main Camera");
+        object.transform().SetPosition({0, 0, -10});
+        auto& camera = object.AddComponent<engine::Camera>();
+        camera.orthographicSize = 16.0f;
+        camera.backgroundColor = UNCOVERED;
+        return camera;
+    }
+    glm::ivec2 Screen(glm::vec2 world) {
+        const glm::vec3 s = engine::Camera::main()->WorldToScreenPoint({world, 0.0f});
+        return {static_cast<int>(std::lround(s.x)), static_cast<int>(std::lround(s.y))};
+    }
+    /// The mean colour of the pixels between `inner` and `outer` pixels from `at`.
+    Color Mean(glm::ivec2 at, float inner, float outer) {
+        double r = 0, g = 0, b = 0;
+        int n = 0;
+        const int reach = static_cast<int>(std::ceil(outer));
+        for (int y = -reach; y <= reach; ++y)
+            for (int x = -reach; x <= reach; ++x) {
+                const float d = std::hypot(static_cast<float>(x), static_cast<float>(y));
+                if (d < inner || d > outer) continue;
+                const Color c = graphics().ReadPixel(at.x + x, at.y + y);
+                r += c.r, g += c.g, b += c.b, ++n;
+            }
+        return {static_cast<float>(r / n), static_cast<float>(g / n), static_cast<float>(b / n)};
+    }
+    /// Pixels on a grid over the whole frame that show the camera's clear colour.
+    int Uncovered(int step = 3) {
+        const glm::ivec2 size = graphics().screenSize();
+        int count = 0;
+        for (int y = 0; y < size.y; y += step)
+            for (int x = 0; x < size.x; x += step)
+                count += testing_support::Near(graphics().ReadPixel(x, y), UNCOVERED, 0.02f);
+        return count;
+    }
+};
+
+TEST_F(BackgroundPicturesTest, EveryBubbleColourStandsOutOnEveryCalmDarkBackground) {
+    const auto& colours = content.bubbleSet->Bubbles();
+    ASSERT_EQ(content.backgroundPrefabs.size(), 4u);
+    MakeCamera();
+    const float rows[] = {10.0f, 0.0f, -11.5f};  // near the top, the middle, over the hills
+    std::vector<Color> means;
+    for (const auto& prefab : content.backgroundPrefabs) {
+        SCOPED_TRACE(prefab->name);
+        engine::SceneObject& background = engine.Instantiate(*prefab, {0, 0, 10}, glm::quat(1, 0, 0, 0));
+
+        // The background alone: dark, calm (little spread of brightness), and covering the view.
+        testing_support::KeepPicture(engine, DT, "background-" + std::to_string(means.size()) + "-plain");
+        EXPECT_EQ(Uncovered(), 0);
+        const glm::ivec2 size = graphics().screenSize();
+        double sum = 0, sumSquares = 0, r = 0, g = 0, b = 0;
+        int n = 0;
+        for (int y = 0; y < size.y; y += 4)
+            for (int x = 0; x < size.x; x += 4) {
+                const Color c = graphics().ReadPixel(x, y);
+                const float l = Luminance(c);
+                sum += l, sumSquares += l * l, r += c.r, g += c.g, b += c.b, ++n;
+            }
+        const double mean = sum / n;
+        EXPECT_LT(mean, 0.05) << "dark";
+        EXPECT_LT(std::sqrt(sumSquares / n - mean * mean), 0.02) << "calm";
+        means.push_back({static_cast<float>(r / n), static_cast<float>(g / n), static_cast<float>(b / n)});
+
+        // Every colour, three times over.
+        std::vector<engine::SceneObject*> bubbles;
+        for (float y : rows)
+            for (size_t i = 0; i < colours.size(); ++i) {
+                const float x = 2.0f * (static_cast<float>(i) - 3.0f);
+                engine::SceneObject& bubble =
+                    engine.Instantiate(*content.prefabs->BubblePrefab(), {x, y, 0.0f}, glm::quat(1, 0, 0, 0));
+                bubble.GetComponent<Bubble>()->Initialize(colours[i]);
+                bubbles.push_back(&bubble);
+            }
+        Step(64);  // the liquid settles
+        testing_support::KeepPicture(engine, DT, "background-" + std::to_string(means.size() - 1) + "-bubbles");
+        const float pixelsPerUnit = static_cast<float>(size.y) / 32.0f;
+        for (engine::SceneObject* bubble : bubbles) {
+            const glm::vec2 at(bubble->transform().position());
+            SCOPED_TRACE("bubble at " + std::to_string(at.x) + ", " + std::to_string(at.y));
+            const Color inside = Mean(Screen(at), 0.0f, 0.3f * pixelsPerUnit);
+            const Color around = Mean(Screen(at), 0.62f * pixelsPerUnit, 0.9f * pixelsPerUnit);
+            EXPECT_GT(Contrast(inside, around), 2.0f) << inside << " on " << around;
+            EXPECT_GT(Distance(inside, around), 0.3f) << inside << " on " << around;
+        }
+        for (engine::SceneObject* bubble : bubbles) engine.Destroy(*bubble);
+        engine.Destroy(background);
+        Step();
+    }
+    for (size_t i = 0; i < means.size(); ++i)
+        for (size_t j = i + 1; j < means.size(); ++j) {
+            SCOPED_TRACE(std::to_string(i) + " and " + std::to_string(j));
+            EXPECT_GT(Distance(means[i], means[j]), 0.03f) << means[i] << " and " << means[j] << " look alike";
+        }
+}
+
+TEST_F(BackgroundPicturesTest, TheLevelsBackgroundCoversTheViewThroughTheGlideOnEveryScreenShape) {
+    const glm::ivec2 shapes[] = {{432, 960}, {540, 960}, {720, 960}, {960, 540}};  // 20:9 phone to a wide window
+    for (glm::ivec2 shape : shapes) {
+        SCOPED_TRACE(std::to_string(shape.x) + " x " + std::to_string(shape.y));
+        graphics().SetOffscreenSize(shape);
+        StartLevel(2);  // level 3 of the shipped game: three phases to glide down
+        ASSERT_GT(engine.FindObjectsOfType<LevelPhase>().size(), 1u);
+        engine::Camera& camera = *engine::Camera::main();
+        camera.backgroundColor = UNCOVERED;
+        float top = camera.transform().position().y, lowest = top;
+        for (int moment = 0; moment < 6; ++moment) {
+            testing_support::KeepPicture(engine, DT,
+                                         "level-background-" + std::to_string(shape.x) + "x" + std::to_string(shape.y) +
+                                             "-" + std::to_string(moment));
+            EXPECT_EQ(Uncovered(), 0) << "camera at y " << camera.transform().position().y;
+            lowest = std::min(lowest, camera.transform().position().y);
+            top = std::max(top, camera.transform().position().y);
+            Step(40);
+        }
+        EXPECT_LT(lowest, top - 20.0f) << "the camera went down at least one phase";
+    }
+}
+
+}  // namespace
