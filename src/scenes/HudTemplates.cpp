@@ -20,6 +20,7 @@
 #include "presentation/RewardTextPlayer.h"
 #include "presentation/UI_CurrencyDisplayer.h"
 #include "presentation/UI_CurrentLevelDisplayer.h"
+#include "scenes/UiPieces.h"
 
 namespace scenes {
 
@@ -34,8 +35,6 @@ const Color TRACK_FILL = Color::FromHex(0xffc233);
 const Color RING = Color::FromHex(0x9aa3bf);
 const Color DOT_RIM = Color::FromHex(0xfff6dc);
 const Color DOT = Color::FromHex(0x5b7cfa);
-const Color GEM = Color::FromHex(0x22c3d8);
-const Color GEM_LIGHT = Color::FromHex(0x9ff4ff);
 const Color RAYS = Color::FromHex(0xffe27a, 0.22f);
 const Color GLOW = Color::FromHex(0xfff8e0, 0.3f);
 
@@ -50,11 +49,7 @@ constexpr float REWARD_LIFETIME = 1.6f;
 constexpr float FLOAT_UP = 150.0f;  // canvas units
 
 SceneObject& Element(Engine& engine, Transform& parent, const char* name, glm::vec2 position, glm::vec2 size) {
-    SceneObject& object = engine.CreateObject(name, &parent);
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
+    return UiElement(engine, parent, name, position, size);
 }
 
 SceneObject& Filling(Engine& engine, Transform& parent, const char* name) {
@@ -133,29 +128,6 @@ struct ProgressCircleTemplate {
     Ref<SceneObject> circle;
 };
 
-/// A cut gem: a tall rhombus with a lighter top facet and a sparkle.
-void AddGem(Engine& engine, Transform& parent, glm::vec2 position, float size) {
-    // Squares turned 45 degrees inside a parent stretched upwards make the rhombus.
-    SceneObject& gem = Element(engine, parent, "Gem", position, glm::vec2(size));
-    gem.transform().SetLocalScale({1.0f, 1.25f, 1.0f});
-    const glm::quat turned = Transform::Euler({0.0f, 0.0f, 45.0f});
-    const struct {
-        const char* name;
-        glm::vec2 at;
-        float side;
-        Color color;
-    } facets[] = {{"Edge", {0.0f, 0.0f}, 0.72f, GEM.Scaled(0.7f)},
-                  {"Body", {0.0f, 0.0f}, 0.6f, GEM},
-                  {"Facet", {0.0f, 0.13f}, 0.3f, GEM_LIGHT}};
-    for (const auto& facet : facets) {
-        SceneObject& piece =
-            Element(engine, gem.transform(), facet.name, facet.at * size, glm::vec2(facet.side * size));
-        piece.transform().SetLocalRotation(turned);
-        Paint(piece, facet.color, nullptr, 0.1f * facet.side * size);
-    }
-    Paint(Element(engine, gem.transform(), "Sparkle", {-0.12f * size, 0.16f * size}, glm::vec2(0.1f * size)),
-          Color(1.0f, 1.0f, 1.0f, 0.9f), Sprite::Circle());
-}
 
 struct Praise {
     const char* word;
@@ -231,7 +203,7 @@ void BuildGemLabel(Engine& engine, SceneObject& place) {
     SceneObject& pill = Filling(engine, place.transform(), "Pill");
     Paint(pill, PILL, nullptr, 0.5f * size.y);
     const float gemX = -0.5f * size.x + 0.55f * size.y;
-    AddGem(engine, pill.transform(), {gemX, 0.0f}, 0.85f * size.y);
+    AddGemIcon(engine, pill.transform(), {gemX, 0.0f}, 0.85f * size.y);
     const float textLeft = gemX + 0.5f * size.y;
     SceneObject& total = Element(engine, pill.transform(), "Total", {0.5f * (textLeft + 0.5f * size.x), 0.0f},
                                  {0.5f * size.x - textLeft, size.y});

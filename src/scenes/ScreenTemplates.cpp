@@ -17,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "presentation/UIScaleWave.h"
+#include "scenes/UiPieces.h"
 
 namespace scenes {
 
@@ -47,8 +48,6 @@ const Color CORAL = Color::FromHex(0xff6b5e);
 const Color GOLD = Color::FromHex(0xffb22e);
 const Color ROYAL = Color::FromHex(0x5b7cfa);
 const Color BUBBLE = Color::FromHex(0x4fb3ff);
-const Color GEM = Color::FromHex(0x22c3d8);
-const Color GEM_LIGHT = Color::FromHex(0x9ff4ff);
 
 /// Calls `handler` on `target` when `button` is clicked. The listener holds a Ref, not a pointer:
 /// copying a template copies the listener and its Ref, which Instantiate points at the copy's
@@ -62,11 +61,7 @@ void Bind(Button& button, T& target, void (T::*handler)()) {
 
 /// A new element of `parent`, `position` from the middle of it.
 SceneObject& Element(Engine& engine, Transform& parent, const char* name, glm::vec2 position, glm::vec2 size) {
-    SceneObject& object = engine.CreateObject(name, &parent);
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return object;
+    return UiElement(engine, parent, name, position, size);
 }
 
 Image& Fill(SceneObject& object, Color color, float cornerRadius = 0.0f) {
@@ -182,25 +177,6 @@ void BubbleIcon(Engine& engine, Transform& parent, glm::vec2 position, float siz
     Shape(shine, Sprite::Circle(), Color(1.0f, 1.0f, 1.0f, 0.75f));
 }
 
-/// A cut gem: a tall rhombus with a lighter top facet and a sparkle.
-void GemIcon(Engine& engine, Transform& parent, glm::vec2 position, float size) {
-    // Squares turned 45 degrees inside a parent stretched upwards make the rhombus.
-    SceneObject& gem = Element(engine, parent, "Gem", position, glm::vec2(size));
-    gem.transform().SetLocalScale({1.0f, 1.25f, 1.0f});
-    const glm::quat turned = Transform::Euler({0.0f, 0.0f, 45.0f});
-    SceneObject& edge = Element(engine, gem.transform(), "Edge", {0.0f, 0.0f}, glm::vec2(0.72f * size));
-    edge.transform().SetLocalRotation(turned);
-    Fill(edge, GEM.Scaled(0.7f), 0.08f * size);
-    SceneObject& body = Element(engine, gem.transform(), "Body", {0.0f, 0.0f}, glm::vec2(0.6f * size));
-    body.transform().SetLocalRotation(turned);
-    Fill(body, GEM, 0.06f * size);
-    SceneObject& facet = Element(engine, gem.transform(), "Facet", {0.0f, 0.13f * size}, glm::vec2(0.3f * size));
-    facet.transform().SetLocalRotation(turned);
-    Fill(facet, GEM_LIGHT, 0.04f * size);
-    SceneObject& sparkle =
-        Element(engine, gem.transform(), "Sparkle", {-0.12f * size, 0.16f * size}, glm::vec2(0.1f * size));
-    Shape(sparkle, Sprite::Circle(), Color(1.0f, 1.0f, 1.0f, 0.9f));
-}
 
 /// A rounded well on the card for an icon on the left and a line of text.
 struct StatRow {
@@ -242,7 +218,7 @@ SceneObject& BuildWinScreenTemplate(Engine& engine) {
     TitleRibbon(engine, on, cardSize.y, GOLD, "Level Complete!");
 
     const StatRow currency = MakeStatRow(engine, on, "Gems", 200.0f);
-    GemIcon(engine, currency.well, {ICON_X, 0.0f}, 120.0f);
+    AddGemIcon(engine, currency.well, {ICON_X, 0.0f}, 120.0f);
     const StatRow bubbles = MakeStatRow(engine, on, "Bubbles", 20.0f);
     BubbleIcon(engine, bubbles.well, {ICON_X, 0.0f}, 100.0f, BUBBLE);
 
@@ -305,7 +281,7 @@ SceneObject& BuildBuyExtraTemplate(Engine& engine) {
 
     Transform* price = nullptr;
     Button& buy = MakeButton(engine, inside, "Buy", {200.0f, -185.0f}, {400.0f, 160.0f}, GREEN, price);
-    GemIcon(engine, *price, {-100.0f, 0.0f}, 96.0f);
+    AddGemIcon(engine, *price, {-100.0f, 0.0f}, 96.0f);
     Text& priceText = Caption(engine, *price, "", 70.0f, {50.0f, 0.0f}, {220.0f, 160.0f});
     Button& restart = TextButton(engine, inside, "Restart", {-220.0f, -185.0f}, {340.0f, 140.0f}, CORAL, "Restart");
 
