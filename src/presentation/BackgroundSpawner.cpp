@@ -6,7 +6,14 @@
 #include "platform/Log.h"
 #include "platform/core/Engine.h"
 
-void BackgroundSpawner::Start() { SetBackground(GameManager::Instance->Level().LevelAsInt); }
+void BackgroundSpawner::Start() {
+    // Only a level scene has a level to choose by.
+    if (!GameManager::Instance) {
+        engine::Log::Error("BackgroundSpawner on '" + gameObject().name + "': no GameManager, so no background");
+        return;
+    }
+    SetBackground(GameManager::Instance->Level().LevelAsInt);
+}
 
 int BackgroundSpawner::BackgroundIndex(int level, int changeEvery, int count) {
     if (changeEvery <= 0) return 0;
@@ -23,6 +30,7 @@ void BackgroundSpawner::SetBackground(int level) {
         _reportedEmpty = true;
         return;
     }
+    if (!GameManager::Instance) return;
     const int changeEvery = GameManager::Instance->Config().ChangeBackgroundEvery();
     const int index = BackgroundIndex(level, changeEvery, count);
     if (index < 0) return;

@@ -111,6 +111,22 @@ TEST_F(EmptyBackgroundsTest, AnEmptyListSpawnsNothingAndSaysSoOnce) {
     EXPECT_NE(errors[0].find("Spawner"), std::string::npos);
 }
 
+TEST_F(EmptyBackgroundsTest, OutsideALevelThereIsNoLevelToChooseBySoNothingIsPlaced) {
+    std::vector<std::string> errors;
+    auto previous = engine::Log::SetSink([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(text);
+    });
+    ASSERT_FALSE(GameManager::Instance);
+    engine::SceneObject& object = Make("Spawner");
+    auto& spawner = object.AddComponent<BackgroundSpawner>();
+    spawner.backgroundPrefabs = content.backgroundPrefabs;
+    Step();
+    engine::Log::SetSink(previous);
+    EXPECT_EQ(object.transform().childCount(), 0);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("no GameManager"), std::string::npos);
+}
+
 class ShippedBackgroundsTest : public GameFixture {};
 
 TEST_F(ShippedBackgroundsTest, TheLevelSceneTakesTheShippedBackgroundsInTurnUnderTheCamera) {
