@@ -30,7 +30,7 @@ namespace {
 
 const Color TEXT_SHADOW = Color::FromHex(0x050a1c, 0.6f);
 const Color PILL = Color::FromHex(0x0b1026, 0.5f);
-const Color TRACK = Color::FromHex(0x141c44);
+const Color TRACK = Color::FromHex(0x2e3a78);
 const Color TRACK_FILL = Color::FromHex(0xffc233);
 const Color RING = Color::FromHex(0x9aa3bf);
 const Color DOT_RIM = Color::FromHex(0xfff6dc);
