@@ -119,6 +119,7 @@ GameContent GameContent::Build(Engine& engine, const GameAssets& assets) {
     prefabs.bubbleBomb = BuildBombTemplate(engine);
     prefabs.gameWalls = BuildWallsTemplate(engine);
     prefabs.rewardTextPrefab = BuildRewardTextTemplate(engine);
+    content.progressCirclePrefab = BuildProgressCircleTemplate(engine);
     prefabs.fadeCanvasPrefab = BuildFadeTemplate(engine);
     prefabs.winScreenPrefab = BuildWinScreenTemplate(engine);
     prefabs.failScreenPrefab = BuildFailScreenTemplate(engine);

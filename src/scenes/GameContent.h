@@ -28,6 +28,8 @@ public:
     std::shared_ptr<const SoundsAsset> sounds;
     /// What the "Level" scene's tutorials initializer spawns, in order.
     std::vector<engine::Ref<engine::SceneObject>> tutorialPrefabs;
+    /// A marker circle of the level's progress bar.
+    engine::Ref<engine::SceneObject> progressCirclePrefab;
     /// The level backgrounds, in the order levels take them.
     std::vector<engine::Ref<engine::SceneObject>> backgroundPrefabs;
 };

@@ -48,16 +48,6 @@ constexpr float LEAVE_SECONDS = 0.65f;
 constexpr float REWARD_LIFETIME = 1.6f;
 constexpr float FLOAT_UP = 150.0f;  // canvas units
 
-SceneObject& Element(Engine& engine, Transform& parent, const char* name, glm::vec2 position, glm::vec2 size) {
-    return UiElement(engine, parent, name, position, size);
-}
-
-SceneObject& Filling(Engine& engine, Transform& parent, const char* name) {
-    SceneObject& object = engine.CreateObject(name, &parent);
-    object.AddComponent<RectTransform>().Stretch();
-    return object;
-}
-
 Image& Paint(SceneObject& object, Color color, std::shared_ptr<Sprite> sprite = nullptr, float cornerRadius = 0.0f) {
     auto& image = object.AddComponent<Image>();
     image.color = color;
@@ -86,9 +76,9 @@ TweenAnimation& AddTween(SceneObject& object, TweenAnimation::Kind kind, float d
     return tween;
 }
 
-/// A marker of the progress bar: a grey ring until its animations play, which punch it and turn
-/// it into a filled dot with a star.
-SceneObject& BuildProgressCircle(Engine& engine) {
+}  // namespace
+
+SceneObject& BuildProgressCircleTemplate(Engine& engine) {
     SceneObject& root = engine.CreateTemplate("ProgressCircle");
     root.AddComponent<RectTransform>().sizeDelta = glm::vec2(CIRCLE_SIZE);
     auto& punch = AddTween(root, TweenAnimation::Kind::Scale, 0.14f, Ease::OutQuad);
@@ -98,17 +88,17 @@ SceneObject& BuildProgressCircle(Engine& engine) {
     punch.loops = 2;
     punch.loopType = LoopType::Yoyo;
 
-    SceneObject& ring = Filling(engine, root.transform(), "Ring");
+    SceneObject& ring = UiStretched(engine, root.transform(), "Ring");
     Paint(ring, RING, Sprite::Circle());
-    Paint(Element(engine, ring.transform(), "Hole", {0.0f, 0.0f}, glm::vec2(0.6f * CIRCLE_SIZE)), TRACK,
+    Paint(UiElement(engine, ring.transform(), "Hole", {0.0f, 0.0f}, glm::vec2(0.6f * CIRCLE_SIZE)), TRACK,
           Sprite::Circle());
 
     // Drawn over the ring, clear until completed.
-    SceneObject& done = Filling(engine, root.transform(), "Done");
+    SceneObject& done = UiStretched(engine, root.transform(), "Done");
     Paint(done, DOT_RIM.WithAlpha(0.0f), Sprite::Circle());
-    Paint(Element(engine, done.transform(), "Dot", {0.0f, 0.0f}, glm::vec2(0.8f * CIRCLE_SIZE)), DOT.WithAlpha(0.0f),
+    Paint(UiElement(engine, done.transform(), "Dot", {0.0f, 0.0f}, glm::vec2(0.8f * CIRCLE_SIZE)), DOT.WithAlpha(0.0f),
           Sprite::Circle());
-    Paint(Element(engine, done.transform(), "Star", {0.0f, 0.0f}, glm::vec2(0.66f * CIRCLE_SIZE)),
+    Paint(UiElement(engine, done.transform(), "Star", {0.0f, 0.0f}, glm::vec2(0.66f * CIRCLE_SIZE)),
           Color::White().WithAlpha(0.0f), Sprite::Star());
     auto& show = AddTween(done, TweenAnimation::Kind::Fade, 0.2f, Ease::OutQuad);
     show.useFrom = true;
@@ -121,13 +111,7 @@ SceneObject& BuildProgressCircle(Engine& engine) {
     return root;
 }
 
-/// The circle template, made once per engine on the first level load: templates outlive scene
-/// loads, so one made per load would pile up.
-struct ProgressCircleTemplate {
-    explicit ProgressCircleTemplate(Engine& engine) : circle(BuildProgressCircle(engine)) {}
-    Ref<SceneObject> circle;
-};
-
+namespace {
 
 struct Praise {
     const char* word;
@@ -161,10 +145,10 @@ std::vector<std::shared_ptr<Sprite>> PraiseSprites(Engine& engine) {
 
 /// Rays round the praise, slowly turning, over a soft glow.
 void AddBurst(Engine& engine, Transform& parent) {
-    SceneObject& burst = Element(engine, parent, "Burst", {0.0f, 0.0f}, glm::vec2(560.0f));
-    Paint(Element(engine, burst.transform(), "Glow", {0.0f, 0.0f}, glm::vec2(330.0f)), GLOW, Sprite::Circle());
+    SceneObject& burst = UiElement(engine, parent, "Burst", {0.0f, 0.0f}, glm::vec2(560.0f));
+    Paint(UiElement(engine, burst.transform(), "Glow", {0.0f, 0.0f}, glm::vec2(330.0f)), GLOW, Sprite::Circle());
     for (int i = 0; i < 6; ++i) {
-        SceneObject& ray = Element(engine, burst.transform(), "Ray", {0.0f, 0.0f}, {46.0f, 560.0f});
+        SceneObject& ray = UiElement(engine, burst.transform(), "Ray", {0.0f, 0.0f}, {46.0f, 560.0f});
         ray.transform().SetLocalRotation(Transform::Euler({0.0f, 0.0f, 30.0f * static_cast<float>(i)}));
         Paint(ray, RAYS, nullptr, 23.0f);
     }
@@ -177,11 +161,11 @@ void AddBurst(Engine& engine, Transform& parent) {
 }  // namespace
 
 void BuildLevelLabel(Engine& engine, SceneObject& place) {
-    SceneObject& label = Filling(engine, place.transform(), "Label");
+    SceneObject& label = UiStretched(engine, place.transform(), "Label");
     place.AddComponent<UI_CurrentLevelDisplayer>().textMesh = WhiteLabel(label, 64.0f);
 }
 
-void BuildProgressBar(Engine& engine, SceneObject& place) {
+void BuildProgressBar(Engine&, SceneObject& place, const Ref<SceneObject>& circlePrefab) {
     const auto* rect = place.GetComponent<RectTransform>();
     const float width = rect ? rect->sizeDelta.x : 700.0f;
     Slider& slider = Slider::Create(place.transform(), {width, TRACK_HEIGHT}, TRACK, TRACK_FILL, Color::Clear());
@@ -194,19 +178,19 @@ void BuildProgressBar(Engine& engine, SceneObject& place) {
 
     auto& bar = place.AddComponent<BubbleProgressBar>();
     bar.slider = slider;
-    bar.circlePrefab = engine.Service<ProgressCircleTemplate>().circle;
+    bar.circlePrefab = circlePrefab;
 }
 
 void BuildGemLabel(Engine& engine, SceneObject& place) {
     const auto* rect = place.GetComponent<RectTransform>();
     const glm::vec2 size = rect ? rect->sizeDelta : glm::vec2(300.0f, 90.0f);
-    SceneObject& pill = Filling(engine, place.transform(), "Pill");
+    SceneObject& pill = UiStretched(engine, place.transform(), "Pill");
     Paint(pill, PILL, nullptr, 0.5f * size.y);
     const float gemX = -0.5f * size.x + 0.55f * size.y;
     AddGemIcon(engine, pill.transform(), {gemX, 0.0f}, 0.85f * size.y);
     const float textLeft = gemX + 0.5f * size.y;
-    SceneObject& total = Element(engine, pill.transform(), "Total", {0.5f * (textLeft + 0.5f * size.x), 0.0f},
-                                 {0.5f * size.x - textLeft, size.y});
+    SceneObject& total = UiElement(engine, pill.transform(), "Total", {0.5f * (textLeft + 0.5f * size.x), 0.0f},
+                                   {0.5f * size.x - textLeft, size.y});
     place.AddComponent<UI_CurrencyDisplayer>().textMesh = WhiteLabel(total, 0.6f * size.y);
 }
 
@@ -216,7 +200,7 @@ SceneObject& BuildRewardTextTemplate(Engine& engine) {
     SceneObject& root = engine.CreateTemplate("RewardText");
     root.AddComponent<RectTransform>().sizeDelta = {760.0f, 300.0f};
     AddBurst(engine, root.transform());
-    SceneObject& word = Filling(engine, root.transform(), "Word");
+    SceneObject& word = UiStretched(engine, root.transform(), "Word");
     Image& image = Paint(word, Color::White());
     image.preserveAspect = true;
     auto& reward = root.AddComponent<RewardText>();

@@ -77,7 +77,8 @@ void BuildLevel(Engine& engine, const GameContent& content) {
     BuildSettingsButton(engine, AddHudPlace(engine, canvas, "SettingsButton", {0.0f, 1.0f}, {40, -40}, {130, 130}),
                         gameCanvas);
     BuildLevelLabel(engine, AddHudPlace(engine, canvas, "LevelLabel", {0.5f, 1.0f}, {0, -50}, {600, 100}));
-    BuildProgressBar(engine, AddHudPlace(engine, canvas, "ProgressBar", {0.5f, 1.0f}, {0, -170}, {700, 60}));
+    BuildProgressBar(engine, AddHudPlace(engine, canvas, "ProgressBar", {0.5f, 1.0f}, {0, -170}, {700, 60}),
+                     content.progressCirclePrefab);
     BuildGemLabel(engine, AddHudPlace(engine, canvas, "GemLabel", {1.0f, 1.0f}, {-40, -50}, {300, 90}));
     BuildRewardTextSpot(engine, AddHudPlace(engine, canvas, "RewardTextPlayer", {0.5f, 1.0f}, {0, -300}, {800, 320}));
 }

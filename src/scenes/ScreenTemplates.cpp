@@ -59,11 +59,6 @@ void Bind(Button& button, T& target, void (T::*handler)()) {
     });
 }
 
-/// A new element of `parent`, `position` from the middle of it.
-SceneObject& Element(Engine& engine, Transform& parent, const char* name, glm::vec2 position, glm::vec2 size) {
-    return UiElement(engine, parent, name, position, size);
-}
-
 Image& Fill(SceneObject& object, Color color, float cornerRadius = 0.0f) {
     auto& image = object.AddComponent<Image>();
     image.color = color;
@@ -80,7 +75,7 @@ Image& Shape(SceneObject& object, std::shared_ptr<Sprite> sprite, Color color) {
 
 Text& Label(Engine& engine, Transform& parent, const char* name, std::string text, float fontSize, Color color,
             glm::vec2 position, glm::vec2 size) {
-    SceneObject& object = Element(engine, parent, name, position, size);
+    SceneObject& object = UiElement(engine, parent, name, position, size);
     auto& label = object.AddComponent<Text>();
     label.text = std::move(text);
     label.fontSize = fontSize;
@@ -104,7 +99,7 @@ Button& MakeButton(Engine& engine, Transform& parent, const char* name, glm::vec
                    Transform*& content) {
     const float lip = 0.09f * size.y;
     const float radius = 0.5f * size.y;
-    SceneObject& object = Element(engine, parent, name, position, size);
+    SceneObject& object = UiElement(engine, parent, name, position, size);
     Fill(object, color.Scaled(0.72f), radius);
 
     SceneObject& face = engine.CreateObject("Face", &object.transform());
@@ -149,9 +144,9 @@ SceneObject& OverlayRoot(Engine& engine, const char* name, int sortingOrder) {
 
 /// The rounded card a screen sits on, with a soft shadow below it.
 SceneObject& Card(Engine& engine, Transform& parent, glm::vec2 position, glm::vec2 size) {
-    SceneObject& shadow = Element(engine, parent, "CardShadow", position + glm::vec2(0.0f, -22.0f), size);
+    SceneObject& shadow = UiElement(engine, parent, "CardShadow", position + glm::vec2(0.0f, -22.0f), size);
     Fill(shadow, CARD_SHADOW, 64.0f);
-    SceneObject& card = Element(engine, parent, "Card", position, size);
+    SceneObject& card = UiElement(engine, parent, "Card", position, size);
     Fill(card, CARD, 64.0f);
     return card;
 }
@@ -160,7 +155,7 @@ SceneObject& Card(Engine& engine, Transform& parent, glm::vec2 position, glm::ve
 Text& TitleRibbon(Engine& engine, Transform& card, float cardHeight, Color color, std::string title) {
     // The ribbon's band is 0.72 x 0.28 of its box, 0.02 above the middle.
     const glm::vec2 box{1060.0f, 600.0f};
-    SceneObject& ribbon = Element(engine, card, "Ribbon", {0.0f, 0.5f * cardHeight - 10.0f}, box);
+    SceneObject& ribbon = UiElement(engine, card, "Ribbon", {0.0f, 0.5f * cardHeight - 10.0f}, box);
     Shape(ribbon, Sprite::Ribbon(), color);
     return Caption(engine, ribbon.transform(), std::move(title), 74.0f, {0.0f, 0.02f * box.y + 4.0f},
                    {0.72f * box.x, 0.28f * box.y});
@@ -168,12 +163,12 @@ Text& TitleRibbon(Engine& engine, Transform& card, float cardHeight, Color color
 
 /// A bubble: a darker rim, the body, and a highlight up on the left.
 void BubbleIcon(Engine& engine, Transform& parent, glm::vec2 position, float size, Color color) {
-    SceneObject& rim = Element(engine, parent, "Bubble", position, glm::vec2(size));
+    SceneObject& rim = UiElement(engine, parent, "Bubble", position, glm::vec2(size));
     Shape(rim, Sprite::Circle(), color.Scaled(0.75f));
-    SceneObject& body = Element(engine, rim.transform(), "Body", {0.0f, 0.0f}, glm::vec2(0.86f * size));
+    SceneObject& body = UiElement(engine, rim.transform(), "Body", {0.0f, 0.0f}, glm::vec2(0.86f * size));
     Shape(body, Sprite::Circle(), color);
     SceneObject& shine =
-        Element(engine, rim.transform(), "Shine", {-0.2f * size, 0.2f * size}, glm::vec2(0.26f * size));
+        UiElement(engine, rim.transform(), "Shine", {-0.2f * size, 0.2f * size}, glm::vec2(0.26f * size));
     Shape(shine, Sprite::Circle(), Color(1.0f, 1.0f, 1.0f, 0.75f));
 }
 
@@ -189,7 +184,7 @@ constexpr float ICON_X = -0.5f * 720.0f + 95.0f;
 
 StatRow MakeStatRow(Engine& engine, Transform& card, const char* name, float y) {
     const glm::vec2 size{720.0f, 150.0f};
-    SceneObject& well = Element(engine, card, name, {0.0f, y}, size);
+    SceneObject& well = UiElement(engine, card, name, {0.0f, y}, size);
     Fill(well, WELL, 75.0f);
     const float left = ICON_X + 80.0f;
     Text& value = Label(engine, well.transform(), "Value", "", 54.0f, INK, {0.5f * (left + 0.5f * size.x), 0.0f},
@@ -211,7 +206,7 @@ SceneObject& BuildWinScreenTemplate(Engine& engine) {
         const bool middle = i == 0;
         const float size = middle ? 300.0f : 230.0f;
         SceneObject& star =
-            Element(engine, on, "Star", {260.0f * static_cast<float>(i), middle ? 700.0f : 640.0f}, glm::vec2(size));
+            UiElement(engine, on, "Star", {260.0f * static_cast<float>(i), middle ? 700.0f : 640.0f}, glm::vec2(size));
         star.transform().SetLocalRotation(Transform::Euler({0.0f, 0.0f, -14.0f * static_cast<float>(i)}));
         Shape(star, Sprite::Star(), Color::White());
     }
@@ -239,11 +234,11 @@ SceneObject& BuildFailScreenTemplate(Engine& engine) {
     TitleRibbon(engine, on, cardSize.y, CORAL, "Out of Bubbles");
 
     // An empty bubble where the next shot would have been.
-    SceneObject& ring = Element(engine, on, "Empty", {0.0f, 120.0f}, glm::vec2(230.0f));
+    SceneObject& ring = UiElement(engine, on, "Empty", {0.0f, 120.0f}, glm::vec2(230.0f));
     Shape(ring, Sprite::Circle(), BUBBLE.WithAlpha(0.35f));
-    SceneObject& hollow = Element(engine, ring.transform(), "Hollow", {0.0f, 0.0f}, glm::vec2(180.0f));
+    SceneObject& hollow = UiElement(engine, ring.transform(), "Hollow", {0.0f, 0.0f}, glm::vec2(180.0f));
     Shape(hollow, Sprite::Circle(), CARD);
-    SceneObject& shine = Element(engine, ring.transform(), "Shine", {-50.0f, 50.0f}, glm::vec2(50.0f));
+    SceneObject& shine = UiElement(engine, ring.transform(), "Shine", {-50.0f, 50.0f}, glm::vec2(50.0f));
     Shape(shine, Sprite::Circle(), BUBBLE.WithAlpha(0.45f));
     Label(engine, on, "Hint", "So close! Give it another go.", 50.0f, SOFT_INK, {0.0f, -60.0f}, {780.0f, 80.0f});
 
@@ -267,13 +262,13 @@ SceneObject& BuildBuyExtraTemplate(Engine& engine) {
 
     // The field behind dims, so the offer reads as the one thing to decide: enough to cover the
     // view from the shooter's place up past the top of the screen.
-    SceneObject& dim = Element(engine, on, "Dim", {0.0f, 700.0f}, {2400.0f, 3400.0f});
+    SceneObject& dim = UiElement(engine, on, "Dim", {0.0f, 700.0f}, {2400.0f, 3400.0f});
     Fill(dim, DIM.WithAlpha(0.55f));
     SceneObject& card = Card(engine, on, {0.0f, 0.0f}, OFFER_SIZE);
     Transform& inside = card.transform();
     Label(engine, inside, "Title", "Need more bubbles?", 60.0f, INK, {0.0f, 220.0f}, {820.0f, 90.0f});
 
-    SceneObject& well = Element(engine, inside, "Amount", {0.0f, 50.0f}, {420.0f, 180.0f});
+    SceneObject& well = UiElement(engine, inside, "Amount", {0.0f, 50.0f}, {420.0f, 180.0f});
     Fill(well, WELL, 90.0f);
     BubbleIcon(engine, well.transform(), {-110.0f, 0.0f}, 130.0f, BUBBLE);
     Text& amount =
@@ -307,7 +302,7 @@ Color Glyph(bool on, Color faceColor) { return on ? GLYPH : Color::Lerp(faceColo
 void Stroke(Engine& engine, Transform& parent, glm::vec2 from, glm::vec2 to, float width, Color color) {
     const glm::vec2 along = to - from;
     SceneObject& stroke =
-        Element(engine, parent, "Stroke", 0.5f * (from + to), {glm::length(along) + width, width});
+        UiElement(engine, parent, "Stroke", 0.5f * (from + to), {glm::length(along) + width, width});
     stroke.transform().SetLocalRotation(
         Transform::Euler({0.0f, 0.0f, glm::degrees(std::atan2(along.y, along.x))}));
     Fill(stroke, color, 0.5f * width);
@@ -332,27 +327,20 @@ void Slash(Engine& engine, Transform& icon, float size) {
     Stroke(engine, icon, -end, end, 0.07f * size, CORAL);
 }
 
-/// An empty element over the whole button face, to hold one of its icons.
-SceneObject& IconHolder(Engine& engine, Transform& face, const char* name) {
-    SceneObject& icon = engine.CreateObject(name, &face);
-    icon.AddComponent<RectTransform>().Stretch();
-    return icon;
-}
-
 /// A loudspeaker: the magnet box, the cone opening to the right and, when on, two sound waves.
 SceneObject& SpeakerIcon(Engine& engine, Transform& face, const char* name, float size, bool on, Color faceColor) {
-    SceneObject& icon = IconHolder(engine, face, name);
+    SceneObject& icon = UiStretched(engine, face, name);
     Transform& at = icon.transform();
     const Color color = Glyph(on, faceColor);
     // Shifted left so the speaker with its waves sits in the middle of the face.
     const float magnetRight = on ? -0.1f * size : -0.02f * size;
     SceneObject& magnet =
-        Element(engine, at, "Magnet", {magnetRight - 0.07f * size, 0.0f}, {0.14f * size, 0.2f * size});
+        UiElement(engine, at, "Magnet", {magnetRight - 0.07f * size, 0.0f}, {0.14f * size, 0.2f * size});
     Fill(magnet, color, 0.03f * size);
     // A quarter of a disc, turned to open to the right, with its tip hidden in the magnet.
     const glm::vec2 tip{magnetRight - 0.1f * size, 0.0f};
     const float coneRadius = 0.34f * size;
-    SceneObject& cone = Element(engine, at, "Cone", tip, glm::vec2(2.0f * coneRadius));
+    SceneObject& cone = UiElement(engine, at, "Cone", tip, glm::vec2(2.0f * coneRadius));
     cone.transform().SetLocalRotation(Transform::Euler({0.0f, 0.0f, -45.0f}));
     Image& coneImage = Shape(cone, Sprite::Circle(), color);
     coneImage.type = ImageType::Filled;
@@ -370,14 +358,14 @@ SceneObject& SpeakerIcon(Engine& engine, Transform& face, const char* name, floa
 
 /// A phone and, when on, its vibration marks on both sides.
 SceneObject& PhoneIcon(Engine& engine, Transform& face, const char* name, float size, bool on, Color faceColor) {
-    SceneObject& icon = IconHolder(engine, face, name);
+    SceneObject& icon = UiStretched(engine, face, name);
     Transform& at = icon.transform();
     const Color color = Glyph(on, faceColor);
-    SceneObject& body = Element(engine, at, "Phone", {0.0f, 0.0f}, {0.26f * size, 0.44f * size});
+    SceneObject& body = UiElement(engine, at, "Phone", {0.0f, 0.0f}, {0.26f * size, 0.44f * size});
     Fill(body, color, 0.05f * size);
-    SceneObject& screen = Element(engine, at, "Screen", {0.0f, 0.02f * size}, {0.19f * size, 0.31f * size});
+    SceneObject& screen = UiElement(engine, at, "Screen", {0.0f, 0.02f * size}, {0.19f * size, 0.31f * size});
     Fill(screen, faceColor.Scaled(on ? 0.85f : 0.75f), 0.02f * size);
-    SceneObject& button = Element(engine, at, "Home", {0.0f, -0.175f * size}, glm::vec2(0.04f * size));
+    SceneObject& button = UiElement(engine, at, "Home", {0.0f, -0.175f * size}, glm::vec2(0.04f * size));
     Shape(button, Sprite::Circle(), faceColor.Scaled(0.85f));
     if (on) {
         for (float side : {-1.0f, 1.0f}) {
@@ -397,7 +385,7 @@ SceneObject& PhoneIcon(Engine& engine, Transform& face, const char* name, float 
 Button& SwitchRow(Engine& engine, Transform& content, const char* rowName, const char* buttonName, std::string title,
                   float y, Color faceColor, Transform*& face) {
     const glm::vec2 size{700.0f, 180.0f};
-    SceneObject& row = Element(engine, content, rowName, {0.0f, y}, size);
+    SceneObject& row = UiElement(engine, content, rowName, {0.0f, y}, size);
     Fill(row, WELL, 0.5f * size.y);
     Text& label = Label(engine, row.transform(), "Label", std::move(title), 60.0f, INK, {-60.0f, 0.0f},
                         {size.x - 240.0f, size.y});
@@ -416,7 +404,7 @@ SceneObject& BuildSettingsPanelTemplate(Engine& engine) {
     TitleRibbon(engine, on, cardSize.y, ROYAL, "Settings");
 
     // The settings' rows, from the top down.
-    SceneObject& content = Element(engine, on, "Content", {0.0f, 78.0f}, {700.0f, 400.0f});
+    SceneObject& content = UiElement(engine, on, "Content", {0.0f, 78.0f}, {700.0f, 400.0f});
     auto& panel = root.AddComponent<SettingsPanel>();
 
     Transform* face = nullptr;
@@ -445,18 +433,18 @@ void BuildSettingsButton(Engine& engine, SceneObject& place, GameCanvas& canvas)
 
     // The gear: eight teeth round a wheel with a hole in it.
     const Color metal = Color::FromHex(0xf4f7ff);
-    SceneObject& gear = Element(engine, *face, "Icon", {0.0f, 0.0f}, glm::vec2(0.62f * size));
+    SceneObject& gear = UiElement(engine, *face, "Icon", {0.0f, 0.0f}, glm::vec2(0.62f * size));
     for (int i = 0; i < 8; ++i) {
         const float degrees = 45.0f * static_cast<float>(i);
         const glm::vec2 out{std::sin(glm::radians(degrees)), std::cos(glm::radians(degrees))};
         SceneObject& tooth =
-            Element(engine, gear.transform(), "Tooth", 0.25f * size * out, {0.15f * size, 0.17f * size});
+            UiElement(engine, gear.transform(), "Tooth", 0.25f * size * out, {0.15f * size, 0.17f * size});
         tooth.transform().SetLocalRotation(Transform::Euler({0.0f, 0.0f, -degrees}));
         Fill(tooth, metal, 0.03f * size);
     }
-    SceneObject& wheel = Element(engine, gear.transform(), "Wheel", {0.0f, 0.0f}, glm::vec2(0.42f * size));
+    SceneObject& wheel = UiElement(engine, gear.transform(), "Wheel", {0.0f, 0.0f}, glm::vec2(0.42f * size));
     Shape(wheel, Sprite::Circle(), metal);
-    SceneObject& hole = Element(engine, gear.transform(), "Hole", {0.0f, 0.0f}, glm::vec2(0.17f * size));
+    SceneObject& hole = UiElement(engine, gear.transform(), "Hole", {0.0f, 0.0f}, glm::vec2(0.17f * size));
     Shape(hole, Sprite::Circle(), ROYAL.Scaled(0.8f));
     Bind(button, canvas, &GameCanvas::SettingsButtonPressed);
 }

@@ -25,6 +25,12 @@ SceneObject& UiElement(Engine& engine, Transform& parent, const char* name, glm:
     return object;
 }
 
+SceneObject& UiStretched(Engine& engine, Transform& parent, const char* name) {
+    SceneObject& object = engine.CreateObject(name, &parent);
+    object.AddComponent<RectTransform>().Stretch();
+    return object;
+}
+
 void AddGemIcon(Engine& engine, Transform& parent, glm::vec2 position, float size) {
     // Squares turned 45 degrees inside a parent stretched upwards make the rhombus.
     SceneObject& gem = UiElement(engine, parent, "Gem", position, glm::vec2(size));
