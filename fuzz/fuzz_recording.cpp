@@ -104,16 +104,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)quiet;
-    CheckRoundTrip(Session(data, size), "a recorded session");
-
     InputRecording recording;
+    bool read = true;
     try {
         recording = Parse(std::string_view(reinterpret_cast<const char*>(data), size), "the input");
     } catch (const InputRecording::ParseError&) {
-        return 0;
+        read = false;
     }
-    for (const float delta : recording.deltas)
-        if (!std::isfinite(delta) || delta < 0) FuzzFailure("a time step that is not a finite number of seconds");
-    CheckRoundTrip(recording, "the recording read");
+    if (read) {
+        for (const float delta : recording.deltas)
+            if (!std::isfinite(delta) || delta < 0) FuzzFailure("a time step that is not a finite number of seconds");
+        CheckRoundTrip(recording, "the recording read");
+    }
+    CheckRoundTrip(Session(data, size), "a recorded session");
     return 0;
 }
