@@ -1,5 +1,9 @@
 // The program: reads the options, starts the engine and runs the frame loop.
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -46,6 +50,25 @@ struct Options {
 };
 
 constexpr int DEFAULT_FRAME_RATE = 60;
+constexpr int32_t MAX_LEVEL = 1000000;
+
+/// A whole-number option's value: plain decimal digits only, within [low, high]. A sign, a
+/// prefix ("0x10", which CLI11 would read as 16; "010", which it reads as 8) or a number past the
+/// type (which it would wrap) is refused, so a bad value cannot quietly become another.
+template <class T>
+std::function<void(const std::string&)> WholeNumber(std::string option, const std::string& what, T low, T high,
+                                                    std::optional<T>& into) {
+    return [option = std::move(option), what, low, high, &into](const std::string& text) {
+        T value{};
+        const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (!digits || result.ec != std::errc() || value < low || value > high)
+            throw CLI::ValidationError(option, "expected " + what + ", a whole number from " + std::to_string(low) +
+                                                   " to " + std::to_string(high) + " in decimal digits, found '" +
+                                                   text + "'");
+        into = value;
+    };
+}
 
 std::string AssetsToPlay(const Options& options) { return options.assets.value_or(engine::AssetFolder::Default()); }
 
@@ -162,7 +185,10 @@ int Run(const Options& options, std::optional<engine::InputRecording> replay) {
         float delta = 1.0f / DEFAULT_FRAME_RATE;
         if (window) {
             const int fps = engine::Application::targetFrameRate();
-            delta = pacer.WaitForNextFrame(fps > 0 ? fps : DEFAULT_FRAME_RATE);
+            // A frame after the machine slept counts as the longest step a recording holds: game
+            // time caps a frame far below that anyway, and the recording stays replayable.
+            delta = std::min(pacer.WaitForNextFrame(fps > 0 ? fps : DEFAULT_FRAME_RATE),
+                             engine::InputRecording::MAX_DELTA);
         }
         if (replaying) {
             // Paced like any frame, but stepped with the recorded time so it plays the same way.
@@ -195,16 +221,25 @@ int main(int argc, char** argv) {
     app.name("bubbles");
     Options options;
     app.add_flag("--headless", options.headless, "Run with no window (frames of 1/60 s each, as fast as possible)");
-    app.add_option("--frames", options.frames, "Quit after N frames");
-    app.add_option("--seed", options.seed, "Seed the shared random generator, for a run that replays exactly");
+    app.add_option_function<std::string>(
+           "--frames",
+           WholeNumber<uint64_t>("--frames", "a count of frames", 0, std::numeric_limits<uint64_t>::max(),
+                                 options.frames),
+           "Quit after N frames")
+        ->type_name("N");
+    app.add_option_function<std::string>(
+           "--seed", WholeNumber<uint32_t>("--seed", "a seed", 0, std::numeric_limits<uint32_t>::max(), options.seed),
+           "Seed the shared random generator, for a run that replays exactly")
+        ->type_name("S");
     app.add_option("--data-dir", options.dataDir,
                    "Keep progress and settings in DIR instead of the user's data folder");
     app.add_option("--screenshot", options.screenshot, "Write the last frame drawn as a PNG to PATH")
         ->type_name("PATH");
     app.add_option("--consent", options.consent, "Answer the privacy prompt up front (kiosks, CI)")
         ->check(CLI::IsMember({"accept", "decline"}));
-    app.add_option("--level", options.level, "Play level N (stores N - 1 levels finished first)")
-        ->check(CLI::Range(1, 1000000))
+    app.add_option_function<std::string>("--level",
+                                         WholeNumber<int32_t>("--level", "a level", 1, MAX_LEVEL, options.level),
+                                         "Play level N (stores N - 1 levels finished first)")
         ->type_name("N");
     app.add_option("--assets", options.assets, "Play with the asset files in DIR instead of the game's own")
         ->type_name("DIR");

@@ -11,6 +11,7 @@ namespace Varnok::Visual {
 class UIScaleWave : public engine::Behaviour<UIScaleWave> {
 public:
     void Awake() override;
+    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
 
@@ -18,6 +19,8 @@ private:
     float _speed = 5.0f;    ///< radians per second
     float _amount = 0.05f;  ///< depth of the swing, relative to 1
     glm::vec3 _initialScale{1.0f};
+    double _phase = 0.0;  ///< radians, within one turn
+    bool _phaseKnown = false;
 };
 
 }  // namespace Varnok::Visual

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
 #include <numbers>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,44 @@ TEST_F(DressingTest, TheScaleWavePulsesAroundOneOnRealTimeAndGivesTheScaleBackWh
     Step(10);
     EXPECT_EQ(button.transform().localScale(), glm::vec3(2.0f)) << "disabled, it leaves the scale alone";
 }
+
+/// A real step the clock has already taken when the pulse starts: a long session, or one absurd
+/// step (a recording's dt of 1e38 once turned the win screen's button into NaN and hid it).
+struct ClockCase {
+    const char* name;
+    float stepBefore;
+};
+
+class ScaleWaveClockTest : public EngineFixture, public ::testing::WithParamInterface<ClockCase> {};
+
+TEST_P(ScaleWaveClockTest, KeepsPulsingSmoothlyWhateverTheClockReads) {
+    SceneObject& button = Make("Next");
+    button.AddComponent<Varnok::Visual::UIScaleWave>();
+    Step();
+    engine.Frame(GetParam().stepBefore);
+    std::vector<float> scales;
+    std::vector<int> upCrossings;  // frames the scale rose through 1
+    for (int i = 0; i < 300; ++i) {
+        Step();
+        const float s = button.transform().localScale().x;
+        ASSERT_TRUE(std::isfinite(s)) << "frame " << i;
+        // No faster than the sine allows: amount x speed per second at the steepest.
+        if (!scales.empty()) {
+            ASSERT_LE(std::abs(s - scales.back()), 0.05f * 5.0f * DT * 1.01f) << "frame " << i;
+        }
+        if (!scales.empty() && scales.back() < 1.0f && s >= 1.0f) upCrossings.push_back(i);
+        scales.push_back(s);
+    }
+    EXPECT_NEAR(*std::min_element(scales.begin(), scales.end()), 0.95f, 1e-3f);
+    EXPECT_NEAR(*std::max_element(scales.begin(), scales.end()), 1.05f, 1e-3f);
+    ASSERT_GE(upCrossings.size(), 2u);
+    for (size_t i = 1; i < upCrossings.size(); ++i)
+        EXPECT_NEAR((upCrossings[i] - upCrossings[i - 1]) * DT, 2.0 * std::numbers::pi / 5.0, 1.5 * DT);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clocks, ScaleWaveClockTest,
+                         ::testing::Values(ClockCase{"AfterAMonthOfPlay", 2.6e6f}, ClockCase{"AfterAHugeStep", 1e38f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct TurnCase {
     float speed;

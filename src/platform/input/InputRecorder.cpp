@@ -1,5 +1,6 @@
 #include "platform/input/InputRecorder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -30,7 +31,10 @@ uint64_t InputRecorder::WriteFrameLine() {
     const uint64_t frame = _engine.time().frameCount - _framesBefore;
     if (frame != _lastFrame) {
         // The delta the engine stepped with, so a replay that passes it back steps the same way.
-        _file << InputRecording::FrameLine(frame, _engine.time().unscaledDeltaTime);
+        // The program never steps longer than a file may hold; a longer step fed in by hand is
+        // written at the bound, which differs from it in real time only, not in game time.
+        const float delta = std::min(_engine.time().unscaledDeltaTime, InputRecording::MAX_DELTA);
+        _file << InputRecording::FrameLine(frame, delta);
         _lastFrame = frame;
     }
     return frame;

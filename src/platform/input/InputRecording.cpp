@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/Log.h"
+
 namespace engine {
 
 namespace {
@@ -71,17 +73,37 @@ bool AllDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-/// A key as a tester reads it: its name when the name reads back as the same key, else its code.
-/// Several-digit names never occur, so a number of two or more digits always means a code.
+/// Several-digit names never occur, nor a minus before digits, so such text always means a code.
+bool IsKeyCodeText(std::string_view text) {
+    if (text.size() < 2) return false;
+    return AllDigits(text.front() == '-' ? text.substr(1) : text);
+}
+
+/// A name that survives a line of text: no control characters (SDL names key 10 with a raw line
+/// feed), nothing at either end that the reader trims, not a comment.
+bool FitsOnALine(std::string_view name) {
+    if (name.empty() || name.front() == '#' || name.front() == ' ' || name.back() == ' ' || name.back() == '\t')
+        return false;
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+}
+
+/// A key as a tester reads it: its name when the name reads back as the same key, else its code,
+/// in at least two characters: a lone digit is the name of a digit key, so SDL's code 0 for a key
+/// it cannot map is written "00", not "0" (which reads back as the key "0").
 std::string KeyText(int32_t code) {
     const std::string name = SDL_GetKeyName(static_cast<SDL_Keycode>(code));
-    const bool readsBack = !name.empty() && !(name.size() > 1 && AllDigits(name)) && name.front() != '#' &&
+    const bool readsBack = FitsOnALine(name) && !IsKeyCodeText(name) &&
                            InputSystem::KeyFromName(name) == static_cast<KeyCode>(code);
-    return readsBack ? name : std::to_string(code);
+    if (readsBack) return name;
+    const std::string digits = std::to_string(code);
+    return digits.size() < 2 ? "0" + digits : digits;
 }
 
 std::optional<int32_t> KeyFromText(std::string_view text) {
-    if (text.size() > 1 && AllDigits(text)) return WholeNumber<int32_t>(text);
+    if (IsKeyCodeText(text)) return WholeNumber<int32_t>(text);
     const KeyCode key = InputSystem::KeyFromName(text);
     if (key == KeyCode::None) return std::nullopt;
     return static_cast<int32_t>(key);
@@ -109,6 +131,16 @@ InputRecording InputRecording::Load(const std::string& path) {
 }
 
 InputRecording InputRecording::Parse(std::string_view text, const std::string& source) {
+    // The recorder ends every line it writes; a last line without its line end was cut off while
+    // written (a full disk, a crash) and may read as something it never said ("dt 0.01" for
+    // "dt 0.0166"), so it is left out. When it held input, the frame it belonged to is incomplete
+    // and is left out with it: the replay ends with the last whole frame.
+    const size_t lastLineStart = text.rfind('\n') == std::string_view::npos ? 0 : text.rfind('\n') + 1;
+    const std::string_view torn = text.substr(lastLineStart);
+    const std::vector<std::string_view> tornTokens = Tokens(torn);
+    const bool tornMatters = !tornTokens.empty() && !(tornTokens.size() == 1 && tornTokens[0] == "\r");
+    text = text.substr(0, lastLineStart);
+
     InputRecording recording;
     size_t lineNumber = 0;
     auto fail = [&](const std::string& reason) { throw ParseError(source, lineNumber, reason); };
@@ -191,8 +223,9 @@ InputRecording InputRecording::Parse(std::string_view text, const std::string& s
                      (expected == 1 ? std::string("the header") : "frame " + std::to_string(expected - 1)) +
                      ": frame " + std::to_string(expected) + " is missing");
             const auto delta = Float(tokens[3]);
-            if (!delta || *delta < 0.0f)
-                fail("the time step must be a number of seconds, 0 or more, found " + Quoted(tokens[3]));
+            if (!delta || *delta < 0.0f || *delta > MAX_DELTA)
+                fail("the time step must be a number of seconds from 0 to " + Shortest(MAX_DELTA) + ", found " +
+                     Quoted(tokens[3]));
             if (expected == 1) requireHeader();
             recording.deltas.push_back(*delta);
         } else if (const auto input = KindFromName(kind)) {
@@ -234,7 +267,22 @@ InputRecording InputRecording::Parse(std::string_view text, const std::string& s
                  " (a line is one of seed, screen, level, frame, press, move, release, key-down, key-up)");
         }
     }
-    ++lineNumber;  // problems found at the end are reported just past the last line
+    ++lineNumber;  // problems found at the end are reported just past the last line (or at the torn one)
+    if (tornMatters) {
+        std::string note = source + ":" + std::to_string(lineNumber) +
+                           ": the last line has no line end, so it was cut off while being written: it is left out";
+        // Only the frame line begins with 'f': whatever else was torn (a prefix of an input line)
+        // came after the last frame line, so it is that frame's input.
+        const bool frameLine = tornTokens[0].front() == 'f';
+        const bool comment = tornTokens[0].front() == '#';
+        if (!frameLine && !comment && !recording.deltas.empty()) {
+            const uint64_t last = recording.deltas.size();
+            std::erase_if(recording.inputs, [last](const TimedInput& input) { return input.frame == last; });
+            recording.deltas.pop_back();
+            note += ", and with it frame " + std::to_string(last) + ", whose input it held";
+        }
+        Log::Warning(note + "; the replay ends after frame " + std::to_string(recording.deltas.size()));
+    }
     if (!sawMagic) fail("empty: a recording starts with '" + std::string(MAGIC) + " " + std::to_string(VERSION) + "'");
     requireHeader();
     return recording;

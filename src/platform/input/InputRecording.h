@@ -31,6 +31,9 @@ class InputRecording {
 public:
     static constexpr int VERSION = 1;
     static constexpr std::string_view MAGIC = "bubbles-recording";
+    /// The longest time step a file may hold, in seconds. The game clock already caps a frame at a
+    /// third of a second; a longer real step (a machine waking from sleep) only moves real time on.
+    static constexpr float MAX_DELTA = 60.0f;
 
     struct Header {
         uint32_t seed = 0;
@@ -64,7 +67,9 @@ public:
 
     /// Reads and checks a file; throws ParseError.
     static InputRecording Load(const std::string& path);
-    /// Checks text that came from `source` (named in the errors); throws ParseError.
+    /// Checks text that came from `source` (named in the errors); throws ParseError. A last line
+    /// without its line end was cut off while written: it is left out with a logged warning, and
+    /// so is the frame whose input it held, so the recording ends with its last whole frame.
     static InputRecording Parse(std::string_view text, const std::string& source);
 
     // The lines of a file, each ending in a newline, as the recorder streams them.

@@ -1,7 +1,10 @@
 #include "platform/render/Graphics.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 #include <tuple>
 
@@ -205,10 +208,27 @@ void Graphics::SaveScreenshot(const std::filesystem::path& path) {
         }
         shot = owned;
     }
-    const bool ok = shot && IMG_SavePNG(shot, path.string().c_str()) == 0;
-    const std::string error = SDL_GetError();
+    if (!shot) throw std::runtime_error("could not write the screenshot " + path.string() + ": " + SDL_GetError());
+    // SDL_image neither checks its writes nor the closing of the file, so a full disk would leave an
+    // empty PNG behind a reported success: it writes into a file we hold, and we check that.
+    std::string error;
+    FILE* file = std::fopen(path.string().c_str(), "wb");
+    if (!file) {
+        error = std::strerror(errno);
+    } else {
+        SDL_RWops* out = SDL_RWFromFP(file, SDL_FALSE);
+        const bool encoded = out && IMG_SavePNG_RW(shot, out, 0) == 0;
+        if (!encoded) error = SDL_GetError();
+        if (out) SDL_RWclose(out);  // leaves the file open: it is ours to close
+        const bool written = !std::ferror(file) && std::fflush(file) == 0;
+        if (encoded && !written) error = std::strerror(errno);
+        if (std::fclose(file) != 0 && error.empty()) error = std::strerror(errno);
+        // A torn PNG is no picture: take it away (a device such as /dev/full stays).
+        std::error_code ignored;
+        if (!error.empty() && std::filesystem::is_regular_file(path, ignored)) std::filesystem::remove(path, ignored);
+    }
     if (owned) SDL_FreeSurface(owned);
-    if (!ok) throw std::runtime_error("could not write the screenshot " + path.string() + ": " + error);
+    if (!error.empty()) throw std::runtime_error("could not write the screenshot " + path.string() + ": " + error);
 }
 
 Color Graphics::ReadPixel(int x, int y) {

@@ -1,5 +1,6 @@
 #include "platform/render/Window.h"
 
+#include <cstring>
 #include <stdexcept>
 
 #include <SDL.h>
@@ -19,6 +20,17 @@ Window::Window(const Options& options) : _impl(std::make_unique<Impl>()) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("could not start SDL video: ") + SDL_GetError() +
                                  " (run with --headless where there is no display)");
+    // With no display SDL falls back on its own to a driver that draws nowhere, and the game would
+    // run unseen for ever. Such a driver is fine when asked for (SDL_VIDEODRIVER, or the hint).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const bool drawsNowhere = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    if (drawsNowhere && !(asked && *asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error(
+            "there is no display to open the game window on (SDL found none through DISPLAY or WAYLAND_DISPLAY): "
+            "run with --headless to play without a window, or start the game from a desktop session");
+    }
     _impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!_impl->window) {

@@ -11,7 +11,9 @@ namespace engine {
 
 /// The game's window and its SDL renderer (accelerated with vsync where the platform has one,
 /// software otherwise). Without a display there is no window at all (the program runs headless
-/// instead); construction throws std::runtime_error with SDL's reason. Its events are read by
+/// instead); construction throws std::runtime_error with SDL's reason, or saying there is no
+/// display when SDL would fall back to a driver that shows nothing (offscreen, dummy) that
+/// nobody asked for through SDL_VIDEODRIVER. Its events are read by
 /// the input service; Graphics draws into its renderer (`Graphics::UseWindow`).
 class Window {
 public:

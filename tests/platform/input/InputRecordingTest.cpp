@@ -5,11 +5,14 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "data/GameData.h"
+#include "platform/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/input/InputRecorder.h"
@@ -51,6 +54,20 @@ SDL_Event MouseDown(int x, int y) {
     event.button.y = y;
     return event;
 }
+
+/// The warnings logged while it lives.
+class LoggedWarnings {
+public:
+    LoggedWarnings()
+        : _previous(engine::Log::SetSink([this](engine::LogLevel level, std::string_view message) {
+              if (level == engine::LogLevel::Warning) lines.emplace_back(message);
+          })) {}
+    ~LoggedWarnings() { engine::Log::SetSink(std::move(_previous)); }
+    std::vector<std::string> lines;
+
+private:
+    engine::Log::Sink _previous;
+};
 
 /// Every input event applied, with the frame (counted from `framesBefore`) whose input stage applied it.
 class AppliedLog {
@@ -142,6 +159,41 @@ TEST_F(InputRecordingTest, EachFrameIsOnDiskBeforeTheGameGoesOn) {
     }
 }
 
+TEST_F(InputRecordingTest, ARecordingCutOffMidLineReplaysToItsLastWholeFrame) {
+    const fs::path path = folder / "full-disk.txt";
+    {
+        InputRecorder recorder(engine, path.string(), {1, {540, 960}, std::nullopt});
+        for (int frame = 1; frame <= 6; ++frame) {
+            if (frame % 2 == 0) input.Press({10.25f * frame, 20});
+            if (frame % 3 == 0) input.PressKey(KeyCode::BackQuote);
+            Step();
+        }
+    }
+    const InputRecording full = InputRecording::Load(path.string());
+    ASSERT_EQ(full.deltas.size(), 6u);
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    LoggedWarnings quiet;
+    // Every cut inside a line past the first frame line's start: the frames whose lines began before
+    // the cut, less the one it tore through (its line or its input), replay as recorded.
+    for (size_t cut = text.find("frame 1 ") + 1; cut < text.size(); ++cut) {
+        if (text[cut - 1] == '\n') continue;
+        SCOPED_TRACE("cut after byte " + std::to_string(cut));
+        const std::string kept = text.substr(0, cut);
+        size_t begun = 0;  // frame lines begun, the torn one too ('f' starts only those)
+        for (size_t at = 0; at < kept.size(); at = kept.find('\n', at) + 1) {
+            if (kept[at] == 'f') ++begun;
+            if (kept.find('\n', at) == std::string::npos) break;
+        }
+        const InputRecording read = InputRecording::Parse(kept, "full-disk.txt");
+        ASSERT_EQ(read.deltas, std::vector<float>(full.deltas.begin(), full.deltas.begin() + (begun - 1)));
+        std::vector<InputRecording::TimedInput> expected;
+        for (const auto& timed : full.inputs)
+            if (timed.frame < begun) expected.push_back(timed);
+        ASSERT_EQ(read.inputs, expected);
+    }
+}
+
 TEST_F(InputRecordingTest, AFileThatCannotBeWrittenIsNamed) {
     const std::string path = (folder / "no-such-folder" / "take.txt").string();
     try {
@@ -211,8 +263,10 @@ TEST(InputRecordingFileTest, EachBrokenLineIsNamedWithWhatIsWrong) {
         {head + frame1 + "frame 3 dt 0.02\n", 5, "frame 3 follows frame 1: frame 2 is missing"},
         {head + "frame 2 dt 0.02\n", 4, "frame 2 follows the header: frame 1 is missing"},
         {head + "frame 1 dt\n", 4, "a frame line reads 'frame N dt SECONDS'"},
-        {head + "frame 1 dt -0.02\n", 4, "the time step must be a number of seconds, 0 or more, found '-0.02'"},
-        {head + "frame 1 dt inf\n", 4, "the time step must be a number of seconds, 0 or more, found 'inf'"},
+        {head + "frame 1 dt -0.02\n", 4, "the time step must be a number of seconds from 0 to 60, found '-0.02'"},
+        {head + "frame 1 dt inf\n", 4, "the time step must be a number of seconds from 0 to 60, found 'inf'"},
+        {head + "frame 1 dt 1e38\n", 4, "the time step must be a number of seconds from 0 to 60, found '1e38'"},
+        {head + "frame 1 dt 60.01\n", 4, "the time step must be a number of seconds from 0 to 60, found '60.01'"},
         {head + "press 1 2 3\n", 4, "'press' comes before the first frame line"},
         {head + frame1 + "frame 2 dt 0.02\nmove 1 2 3\n", 6,
          "frame numbers go backwards: move for frame 1 after frame 2"},
@@ -235,6 +289,62 @@ TEST(InputRecordingFileTest, EachBrokenLineIsNamedWithWhatIsWrong) {
             EXPECT_EQ(e.reason(), c.reason);
             EXPECT_EQ(std::string(e.what()), "take.txt:" + std::to_string(c.line) + ": " + c.reason);
         }
+    }
+}
+
+TEST(InputRecordingFileTest, TheLongestTimeStepReads) {
+    const InputRecording read =
+        InputRecording::Parse("bubbles-recording 1\nseed 5\nscreen 540 960\nframe 1 dt 60\n", "take.txt");
+    EXPECT_EQ(read.deltas, std::vector<float>{InputRecording::MAX_DELTA});
+}
+
+TEST(InputRecordingFileTest, EveryKeyCodeReadsBackAsItself) {
+    // Every code SDL has a key for (characters, and scancodes with the scancode bit), and the rest of
+    // the range. SDL names key 10 with a raw line feed and code 0 (a key it cannot map) with nothing.
+    std::vector<int32_t> codes;
+    for (int32_t code = 0; code < 0x3000; ++code) codes.push_back(code);
+    for (int32_t scancode = 0; scancode < 600; ++scancode) codes.push_back(SDLK_SCANCODE_MASK | scancode);
+    for (int32_t code : {0xD800, 0xFFFD, 0x10FFFF, 0x110000, INT32_MAX, -1, -5, INT32_MIN}) codes.push_back(code);
+    std::string text = "bubbles-recording 1\nseed 5\nscreen 540 960\nframe 1 dt 0\n";
+    std::vector<InputRecording::TimedInput> written;
+    for (int32_t code : codes) {
+        written.push_back({1, Key(Kind::KeyDown, code)});
+        text += InputRecording::InputLine(1, written.back().event);
+    }
+    const InputRecording read = InputRecording::Parse(text, "keys.txt");
+    ASSERT_EQ(read.inputs.size(), written.size());
+    for (size_t i = 0; i < written.size(); ++i)
+        if (read.inputs[i] != written[i])
+            ADD_FAILURE() << "key code " << codes[i] << " reads back as " << read.inputs[i].event.key;
+}
+
+TEST(InputRecordingFileTest, AnUnfinishedLastLineIsLeftOutWithTheFrameItBelongedTo) {
+    // Lines 1 to 6; a recorder on a full disk stops wherever its last write was cut.
+    const std::string whole =
+        "bubbles-recording 1\nseed 5\nscreen 540 960\nframe 1 dt 0.02\nframe 2 dt 0.02\npress 2 5 6\n";
+    const std::string tornNote =
+        "take.txt:7: the last line has no line end, so it was cut off while being written: it is left out";
+    struct Case {
+        std::string torn;
+        size_t frames;
+        std::string warning;  // empty: none
+    };
+    const Case cases[] = {
+        {"", 2, ""},
+        {"frame 3 dt 0.01", 2, tornNote + "; the replay ends after frame 2"},  // would read, as a wrong step
+        {"fr", 2, tornNote + "; the replay ends after frame 2"},
+        {"release 2 5 6", 1, tornNote + ", and with it frame 2, whose input it held; the replay ends after frame 1"},
+        {"key-do", 1, tornNote + ", and with it frame 2, whose input it held; the replay ends after frame 1"},
+        {"# a tester's note", 2, tornNote + "; the replay ends after frame 2"},
+        {"  \r", 2, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.torn);
+        LoggedWarnings warnings;
+        const InputRecording read = InputRecording::Parse(whole + c.torn, "take.txt");
+        EXPECT_EQ(read.deltas.size(), c.frames);
+        EXPECT_EQ(read.inputs.size(), c.frames == 2 ? 1u : 0u);
+        EXPECT_EQ(warnings.lines, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
     }
 }
 
