@@ -42,7 +42,9 @@ int HexDigit(char c) {
 }
 
 /// The DOM parser keeps the last of two equal keys without a word; this second pass finds them,
-/// with the pointer of the repeated field.
+/// with the pointer of the repeated field. Each open level holds only its own key or index, so the
+/// memory grows with the file, not with the square of its depth; a pointer is spelled out only for a
+/// repeated key.
 class RepeatedKeyFinder : public nlohmann::json_sax<Json> {
 public:
     std::vector<std::string> repeated;
@@ -60,33 +62,36 @@ public:
     bool end_array() override { return Close(); }
     bool key(string_t& key) override {
         Level& level = _levels.back();
-        if (!level.keys.insert(key).second) repeated.push_back(AssetJsonReader::Child(level.pointer, key));
-        level.key = key;
+        const auto [at, inserted] = level.keys.insert(key);
+        level.key = &*at;
+        if (!inserted) repeated.push_back(PointerOfCurrent());
         return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
 private:
     struct Level {
-        std::string pointer;
         bool array = false;
         size_t index = 0;
-        std::string key;
+        const std::string* key = nullptr;  // in `keys`, whose nodes stay put
         std::set<std::string> keys;
     };
 
-    std::string NextPointer() const {
-        if (_levels.empty()) return "";
-        const Level& level = _levels.back();
-        return level.array ? AssetJsonReader::Child(level.pointer, level.index)
-                           : AssetJsonReader::Child(level.pointer, level.key);
+    /// The pointer of the value being read at the innermost level.
+    std::string PointerOfCurrent() const {
+        std::string pointer;
+        for (const Level& level : _levels) {
+            pointer = level.array ? AssetJsonReader::Child(pointer, level.index)
+                                  : AssetJsonReader::Child(pointer, level.key ? *level.key : std::string());
+        }
+        return pointer;
     }
     bool Scalar() {
         if (!_levels.empty() && _levels.back().array) ++_levels.back().index;
         return true;
     }
     bool Open(bool array) {
-        _levels.push_back({NextPointer(), array, 0, {}, {}});
+        _levels.push_back({array, 0, nullptr, {}});
         return true;
     }
     bool Close() {
@@ -97,16 +102,73 @@ private:
     std::vector<Level> _levels;
 };
 
+/// Where the text first opens more than `maxDepth` arrays and objects, one inside another: the line
+/// and column (from 1) of that bracket. Strings are skipped; the text need not be valid JSON (the
+/// parser says what else is wrong with it), and nothing is allocated, so a file of nothing but "["
+/// costs one pass.
+std::optional<std::pair<size_t, size_t>> TooDeep(std::string_view text, size_t maxDepth) {
+    size_t depth = 0, line = 1, lineStart = 0;
+    bool inString = false, escaped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return std::pair{line, i - lineStart + 1};
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+AssetJsonReader::Document::~Document() {
+    // Each step removes the last leaf below the root: a scalar or an empty container, whose
+    // destruction allocates nothing.
+    while (!_root.empty() && (_root.is_array() || _root.is_object())) {
+        Json* parent = &_root;
+        for (;;) {
+            Json& last = parent->is_array() ? parent->back() : std::prev(parent->end()).value();
+            if (!(last.is_array() || last.is_object()) || last.empty()) break;
+            parent = &last;
+        }
+        if (parent->is_array())
+            parent->get_ref<Json::array_t&>().pop_back();
+        else
+            parent->get_ref<Json::object_t&>().erase(std::prev(parent->get_ref<Json::object_t&>().end()));
+    }
+}
 
 AssetJsonReader::AssetJsonReader(std::string file, std::vector<AssetProblem>& problems)
     : _file(std::move(file)), _problems(problems) {}
 
-std::optional<Json> AssetJsonReader::Parse(std::string_view text) {
+std::optional<AssetJsonReader::Document> AssetJsonReader::Parse(std::string_view text) {
     if (text.starts_with(UTF8_BOM)) text.remove_prefix(UTF8_BOM.size());
-    Json document;
+    if (const auto at = TooDeep(text, MAX_DEPTH)) {
+        Report("", "nested too deeply at line " + std::to_string(at->first) + ", column " + std::to_string(at->second) +
+                       ": more than " + std::to_string(MAX_DEPTH) +
+                       " arrays and objects one inside another (an asset file needs fewer than 10)");
+        return std::nullopt;
+    }
+    // Parsed straight into a Document, so a parse that runs out of memory leaves a tree that is
+    // freed without allocating.
+    Document document;
     try {
-        document = Json::parse(text);
+        nlohmann::detail::json_sax_dom_parser<Json> builder(document.root(), true);
+        Json::sax_parse(text, &builder);
     } catch (const Json::parse_error& e) {
         // The library's text reads "[json.exception.parse_error.101] parse error at line 3, column 1: ...".
         std::string what = e.what();

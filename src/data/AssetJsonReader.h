@@ -43,14 +43,39 @@ public:
     using FloatRange = AssetFloatRange;
     using UnsignedRange = AssetUnsignedRange;
 
+    /// A parsed file. The JSON library frees a container by first moving its elements to a new
+    /// list, which is an allocation that std::terminate()s when memory has run out (as it has when
+    /// a load is being unwound by std::bad_alloc); a Document is taken apart leaf by leaf instead,
+    /// allocating nothing, in time proportional to its size times its depth (at most MAX_DEPTH).
+    class Document {
+    public:
+        Document() = default;
+        Document(Document&& other) noexcept : _root(std::move(other._root)) {}
+        Document& operator=(Document&&) = delete;
+        Document(const Document&) = delete;
+        ~Document();
+
+        const Json* get() const { return &_root; }
+        Json& root() { return _root; }
+
+    private:
+        Json _root;
+    };
+
+    /// How many arrays and objects a file may open one inside another. The deepest shipped file (a
+    /// phase with an inline formation) needs 6; the cap keeps a file of nothing but brackets from
+    /// costing time and memory in every pass over it.
+    static constexpr size_t MAX_DEPTH = 32;
+
     /// Problems go to `problems`, which must outlive the reader.
     AssetJsonReader(std::string file, std::vector<AssetProblem>& problems);
 
     const std::string& file() const { return _file; }
 
-    /// The parsed document, or nothing after reporting bad JSON (with line and column) or a field
-    /// given twice in one object. A UTF-8 byte order mark is skipped.
-    std::optional<Json> Parse(std::string_view text);
+    /// The parsed document, or nothing after reporting bad JSON (with line and column), nesting deeper
+    /// than MAX_DEPTH (with line and column) or a field given twice in one object. A UTF-8 byte order
+    /// mark is skipped.
+    std::optional<Document> Parse(std::string_view text);
 
     void Report(const std::string& pointer, const std::string& message);
     void Warn(const std::string& pointer, const std::string& message);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <glm/geometric.hpp>
 #include <map>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
@@ -22,6 +24,7 @@
 namespace {
 
 using Json = nlohmann::json;
+using Document = AssetJsonReader::Document;
 using Fields = AssetJsonReader::Fields;
 using FloatRange = AssetJsonReader::FloatRange;
 using UnsignedRange = AssetJsonReader::UnsignedRange;
@@ -30,6 +33,7 @@ using Circle = FormationGeometry::Circle;
 constexpr AssetJsonReader::Presence REQUIRED = AssetJsonReader::Presence::Required;
 constexpr uint32_t UNSIGNED_MAX = UnsignedRange{}.max;
 constexpr std::array<std::string_view, 2> BODY_TYPES = {"pinned", "fixed"};
+constexpr const char* OUT_OF_MEMORY = "not enough memory to load it";
 // Lattice rows meant to end on the area's edge land there only within float rounding.
 constexpr float AREA_TOLERANCE = 1e-4f;
 
@@ -58,9 +62,15 @@ constexpr std::array<std::string_view, SOUND_KEYS.size()> SOUND_NAMES = [] {
     return names;
 }();
 
-/// A length or coordinate in a message: at most three decimals, no trailing zeros.
+/// A length or coordinate in a message: at most three decimals, no trailing zeros. A float's exact
+/// decimal expansion is noise past its seventh digit (1e30 would show as 31 digits), so from a million
+/// on it is the shortest text that reads back as the same float ("1e+30").
 std::string Short(float value) {
-    char text[32];
+    char text[64];
+    if (!(std::fabs(value) < 1e6f)) {
+        const auto written = std::to_chars(text, text + sizeof text, value);
+        return std::string(text, written.ptr);
+    }
     std::snprintf(text, sizeof text, "%.3f", static_cast<double>(value));
     std::string result = text;
     while (result.back() == '0') result.pop_back();
@@ -85,7 +95,8 @@ std::string PartPointer(const FormationAsset& formation, size_t index) {
 }
 
 /// Overlapping parts (source bubbles may overlap each other: a source can be built of several) and
-/// bubbles that do not hang on the source.
+/// bubbles that do not hang on the source. Each part names the first earlier bubble it overlaps, so a
+/// pile of bubbles in one spot is one line a bubble, not one a pair.
 void CheckFormation(AssetJsonReader& reader, const FormationAsset& formation, const std::string& pointer) {
     const std::vector<Circle> circles = FormationGeometry::Circles(formation);
     const size_t bubbles = formation.bubbles.size();
@@ -96,6 +107,7 @@ void CheckFormation(AssetJsonReader& reader, const FormationAsset& formation, co
                           "overlaps " + pointer + PartPointer(formation, i) + " (centres " +
                               Short(glm::length(circles[j].centre - circles[i].centre)) + " apart, at least " +
                               Short(circles[i].radius + circles[j].radius) + " needed)");
+            break;
         }
     }
     const std::vector<bool> connected = FormationGeometry::Connected(formation);
@@ -148,9 +160,25 @@ private:
 
     std::string Path(const std::string& relative) const { return _folder + "/" + relative; }
 
-    std::optional<Json> Open(AssetJsonReader& reader, const std::string& relative) {
+    /// Runs `read` over the file of `reader`: running out of memory there is a problem of that file,
+    /// reported with its name, instead of a bare std::bad_alloc that names nothing. What `read` filled
+    /// in before it ran out stays, but the error keeps the game from playing it.
+    template <class Read>
+    static void Guarded(AssetJsonReader& reader, Read&& read) {
+        try {
+            read();
+        } catch (const std::bad_alloc&) {
+            reader.Report("", OUT_OF_MEMORY);
+        } catch (const std::length_error&) {
+            reader.Report("", OUT_OF_MEMORY);
+        }
+    }
+
+    /// The file's document, or nothing after reporting why not: it is missing, not a regular file,
+    /// larger than `maxBytes` (the cap of its kind) or not JSON the game takes.
+    std::optional<Document> Open(AssetJsonReader& reader, const std::string& relative, size_t maxBytes) {
         std::string error;
-        const std::optional<std::string> text = engine::AssetFolder::ReadText(Path(relative), &error);
+        const std::optional<std::string> text = engine::AssetFolder::ReadText(Path(relative), maxBytes, &error);
         if (!text) {
             reader.Report("", error);
             return std::nullopt;
@@ -160,9 +188,15 @@ private:
 
     std::optional<ConfigData::Fields> LoadConfig(const std::string& relative) {
         AssetJsonReader reader(Path(relative), _problems);
-        const std::optional<Json> document = Open(reader, relative);
+        std::optional<ConfigData::Fields> config;
+        Guarded(reader, [&] { config = ReadConfig(reader, relative); });
+        return config;
+    }
+
+    std::optional<ConfigData::Fields> ReadConfig(AssetJsonReader& reader, const std::string& relative) {
+        const std::optional<Document> document = Open(reader, relative, AssetLoader::MAX_CONFIG_BYTES);
         if (!document) return std::nullopt;
-        Fields f(reader, &*document, "",
+        Fields f(reader, document->get(), "",
                  {"currencyPerBubble", "currencyPerSource", "delayBetweenPhases", "delayBetweenBubblePops",
                   "bubbleShootForce", "bubbleQueueSize", "bombChance", "buyExtraBubblesPrice", "buyExtraBubblesAmount",
                   "minBubblesForCollect", "hintDelay", "changeBackgroundEvery"});
@@ -188,9 +222,13 @@ private:
     void LoadBubbleSet(std::vector<BubbleColorAsset>& out) {
         const std::string relative = "bubbles/BubbleSet.json";
         AssetJsonReader reader(Path(relative), _problems);
-        const std::optional<Json> document = Open(reader, relative);
+        Guarded(reader, [&] { ReadBubbleSet(reader, relative, out); });
+    }
+
+    void ReadBubbleSet(AssetJsonReader& reader, const std::string& relative, std::vector<BubbleColorAsset>& out) {
+        const std::optional<Document> document = Open(reader, relative, AssetLoader::MAX_BUBBLE_SET_BYTES);
         if (!document) return;
-        Fields root(reader, &*document, "", {"bubbles"});
+        Fields root(reader, document->get(), "", {"bubbles"});
         const Json* list = root.Array("bubbles", 1, "colour", REQUIRED);
         if (!list) return;
         _bubbleSetSize = list->size();
@@ -265,7 +303,15 @@ private:
             formation.body.type = type == 0 ? FormationAsset::BodyType::Pinned : FormationAsset::BodyType::Fixed;
         body.Float("angularDamping", formation.body.angularDamping, FloatRange::AtLeast(0));
 
-        if (const Json* list = root.Array("bubbles")) {
+        const Json* bubbles = root.Array("bubbles");
+        if (bubbles && bubbles->size() > AssetLoader::MAX_FORMATION_BUBBLES) {
+            reader.Report(root.PointerOf("bubbles"), "expected at most " +
+                                                         std::to_string(AssetLoader::MAX_FORMATION_BUBBLES) +
+                                                         " bubbles, found " + std::to_string(bubbles->size()) +
+                                                         " (a phase's building area holds about 400)");
+            bubbles = nullptr;
+        }
+        if (const Json* list = bubbles) {
             for (size_t i = 0; i < list->size(); ++i) {
                 const auto bubble =
                     ReadBubble(reader, (*list)[i], AssetJsonReader::Child(root.PointerOf("bubbles"), i));
@@ -276,7 +322,15 @@ private:
         Fields source = root.Object("source", {"x", "y", "bubbles", "star"}, REQUIRED);
         source.Float("x", formation.source.position.x);
         source.Float("y", formation.source.position.y);
-        if (const Json* list = source.Array("bubbles", 1, "source bubble", REQUIRED)) {
+        const Json* sourceBubbles = source.Array("bubbles", 1, "source bubble", REQUIRED);
+        if (sourceBubbles && sourceBubbles->size() > AssetLoader::MAX_SOURCE_BUBBLES) {
+            reader.Report(source.PointerOf("bubbles"), "expected at most " +
+                                                           std::to_string(AssetLoader::MAX_SOURCE_BUBBLES) +
+                                                           " source bubbles, found " +
+                                                           std::to_string(sourceBubbles->size()));
+            sourceBubbles = nullptr;
+        }
+        if (const Json* list = sourceBubbles) {
             for (size_t i = 0; i < list->size(); ++i) {
                 Fields f(reader, &(*list)[i], AssetJsonReader::Child(source.PointerOf("bubbles"), i),
                          {"x", "y", "radius"});
@@ -302,8 +356,11 @@ private:
         for (const std::string& name : engine::AssetFolder::ListJson(Path("formations"))) {
             const std::string relative = "formations/" + name + ".json";
             AssetJsonReader reader(Path(relative), _problems);
-            const std::optional<Json> document = Open(reader, relative);
-            _formations[name] = document ? ReadFormation(reader, &*document, "", name) : std::nullopt;
+            std::optional<FormationAsset>& formation = _formations[name];
+            Guarded(reader, [&] {
+                const std::optional<Document> document = Open(reader, relative, AssetLoader::MAX_FORMATION_BYTES);
+                if (document) formation = ReadFormation(reader, document->get(), "", name);
+            });
         }
     }
 
@@ -413,29 +470,51 @@ private:
             Phase& entry = _phases[name];
             PhaseAsset& phase = out[name];
             phase.name = name;
-            const std::optional<Json> document = Open(reader, relative);
-            if (!document) continue;
-            Fields root(reader, &*document, "", {"formations"});
-            const Json* list = root.Array("formations", 1, "formation", REQUIRED);
-            if (!list) continue;
-            entry.complete = true;
-            std::vector<Placed> placed;
-            for (size_t i = 0; i < list->size(); ++i) {
-                Placed where{AssetJsonReader::Child("/formations", i), {}};
-                auto placement = ReadPlacement(reader, (*list)[i], where.pointer, name, i, where.label);
-                if (!placement) {
-                    entry.complete = false;
-                    continue;
-                }
-                for (const FormationAsset::Bubble& bubble : placement->formation.bubbles) {
-                    entry.colours.insert(bubble.colorIndex);
-                }
-                CheckBuildingArea(reader, *placement, where);
-                phase.formations.push_back(std::move(*placement));
-                placed.push_back(std::move(where));
-            }
-            CheckPlacementsApart(reader, phase, placed);
+            Guarded(reader, [&] { ReadPhase(reader, relative, entry, phase); });
         }
+    }
+
+    void ReadPhase(AssetJsonReader& reader, const std::string& relative, Phase& entry, PhaseAsset& phase) {
+        const std::optional<Document> document = Open(reader, relative, AssetLoader::MAX_PHASE_BYTES);
+        if (!document) return;
+        Fields root(reader, document->get(), "", {"formations"});
+        const Json* list = root.Array("formations", 1, "formation", REQUIRED);
+        if (!list) return;
+        if (list->size() > AssetLoader::MAX_PHASE_FORMATIONS) {
+            reader.Report(root.PointerOf("formations"),
+                          "expected at most " + std::to_string(AssetLoader::MAX_PHASE_FORMATIONS) +
+                              " formations, found " + std::to_string(list->size()));
+            return;
+        }
+        entry.complete = true;
+        std::vector<Placed> placed;
+        size_t bubbles = 0;
+        for (size_t i = 0; i < list->size(); ++i) {
+            Placed where{AssetJsonReader::Child("/formations", i), {}};
+            auto placement = ReadPlacement(reader, (*list)[i], where.pointer, phase.name, i, where.label);
+            if (!placement) {
+                entry.complete = false;
+                continue;
+            }
+            // Every placement copies its formation, and the checks between placements compare each
+            // pair of their parts: the sum is what costs.
+            bubbles += placement->formation.bubbles.size();
+            if (bubbles > AssetLoader::MAX_PHASE_BUBBLES) {
+                reader.Report(where.pointer, "the formations up to this one hold " + std::to_string(bubbles) +
+                                                 " bubbles, more than the " +
+                                                 std::to_string(AssetLoader::MAX_PHASE_BUBBLES) +
+                                                 " a phase may hold (its building area holds about 400)");
+                entry.complete = false;
+                break;
+            }
+            for (const FormationAsset::Bubble& bubble : placement->formation.bubbles) {
+                entry.colours.insert(bubble.colorIndex);
+            }
+            CheckBuildingArea(reader, *placement, where);
+            phase.formations.push_back(std::move(*placement));
+            placed.push_back(std::move(where));
+        }
+        CheckPlacementsApart(reader, phase, placed);
     }
 
     Record ReadLevel(AssetJsonReader& reader, const Json& value, const std::string& pointer, size_t number,
@@ -507,9 +586,13 @@ private:
     void LoadLevels(LevelCatalogueAsset& out) {
         const std::string relative = "levels/Levels.json";
         AssetJsonReader reader(Path(relative), _problems);
-        const std::optional<Json> document = Open(reader, relative);
+        Guarded(reader, [&] { ReadLevels(reader, relative, out); });
+    }
+
+    void ReadLevels(AssetJsonReader& reader, const std::string& relative, LevelCatalogueAsset& out) {
+        const std::optional<Document> document = Open(reader, relative, AssetLoader::MAX_LEVELS_BYTES);
         if (!document) return;
-        Fields root(reader, &*document, "", {"forcedBubblesLevels", "initialLevels", "mainRotation"});
+        Fields root(reader, document->get(), "", {"forcedBubblesLevels", "initialLevels", "mainRotation"});
         if (!root.valid()) return;
 
         std::vector<Record> records;
@@ -589,6 +672,8 @@ private:
                 file->second.clip = engine::AudioClip::Load(Path("audio/" + name));
             } catch (const std::runtime_error& e) {
                 file->second.error = e.what();
+            } catch (const std::bad_alloc&) {
+                file->second.error = "audio clip " + Path("audio/" + name) + ": " + OUT_OF_MEMORY;
             }
         }
         if (!file->second.error.empty()) reader.Report(pointer, file->second.error);
@@ -605,9 +690,13 @@ private:
             reader.Warn("", "file not found: the game plays without sound");
             return;
         }
-        const std::optional<Json> document = Open(reader, relative);
+        Guarded(reader, [&] { ReadSounds(reader, relative, out); });
+    }
+
+    void ReadSounds(AssetJsonReader& reader, const std::string& relative, SoundsAsset& out) {
+        const std::optional<Document> document = Open(reader, relative, AssetLoader::MAX_SOUNDS_BYTES);
         if (!document) return;
-        Fields root(reader, &*document, "", SOUND_NAMES);
+        Fields root(reader, document->get(), "", SOUND_NAMES);
         std::map<std::string, ClipFile> files;
         for (const SoundKey& key : SOUND_KEYS) {
             Fields entry = root.Object(key.name, {"clip", "volume"}, REQUIRED);

@@ -1,14 +1,23 @@
 // The strict asset loader over a small, valid asset folder and copies of it with one thing broken.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <ostream>
+#include <mutex>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/AssetLoader.h"
@@ -133,14 +142,45 @@ TEST(AssetLoaderTest, AFolderThatIsNotThereIsOneProblem) {
 
 /// One change to a file of the copied fixture: `from` replaced by `to` (once, and it must be there),
 /// the whole file replaced by `to` when `from` is empty, or the file deleted.
+/// A file can also be replaced by a pipe (FIFO) or by a symbolic link (to a device, say).
 struct Edit {
     std::string file;
     std::string from;
     std::string to;
     bool remove = false;
+    bool fifo = false;
+    std::string linkTo = {};
 };
 
 Edit Delete(std::string file) { return {std::move(file), "", "", true}; }
+Edit Fifo(std::string file) { return {std::move(file), "", "", false, true}; }
+Edit Link(std::string file, std::string target) { return {std::move(file), "", "", false, false, std::move(target)}; }
+
+/// A formation of `count` bubbles in one connected row to the right of a source bubble, and
+/// `sources` source bubbles.
+std::string Row(size_t count, size_t sources = 1) {
+    std::string text = "{ \"bubbles\": [";
+    for (size_t i = 0; i < count; ++i)
+        text += (i ? ", " : "") + ("{ \"q\": " + std::to_string(i) + ", \"r\": 0, \"color\": \"Red\" }");
+    text += "], \"source\": { \"x\": -1.5, \"bubbles\": [";
+    for (size_t i = 0; i < sources; ++i) text += i ? ", {}" : "{}";
+    return text + "], \"star\": {} } }";
+}
+
+/// A phase placing formation "pair" `count` times, 2 apart along x.
+std::string PairsPhase(size_t count) {
+    std::string text = "{ \"formations\": [";
+    for (size_t i = 0; i < count; ++i)
+        text += (i ? ", " : "") + ("{ \"formation\": \"pair\", \"x\": " + std::to_string(2 * i) + " }");
+    return text + "] }";
+}
+
+/// `depth` objects one inside another: {"a":{"a":...{}...}}.
+std::string NestedObjects(size_t depth) {
+    std::string text;
+    for (size_t i = 0; i < depth; ++i) text += "{\"a\":";
+    return text + "{}" + std::string(depth, '}');
+}
 
 /// An expected problem; in `message`, {dir} stands for the folder the test loads.
 struct Expected {
@@ -198,6 +238,64 @@ const BrokenCase BROKEN_CASES[] = {
     {"an unknown field lists the known ones",
      {{CHAIN, "\"star\": {}", "\"star\": {}, \"stars\": 1"}},
      {{CHAIN, "/source/stars", "unknown field \"stars\" (expected one of \"x\", \"y\", \"bubbles\", \"star\")"}}},
+    // Files no designer writes, each refused by name at once, in little memory: a pipe (reading it
+    // would wait for a writer for ever), a device that never ends, a file past its kind's cap, and
+    // brackets nested far deeper than any asset needs (open or closed).
+    {"a pipe", {Fifo(CONFIG)}, {{CONFIG, "", "is a pipe (FIFO), not a file"}}},
+    {"a link to /dev/zero", {Link("config/TutorialConfig.json", "/dev/zero")},
+     {{"config/TutorialConfig.json", "", "is a device, not a file"}}},
+    {"a link to /dev/zero among the formations is listed and refused",
+     {Link("formations/zero.json", "/dev/zero")},
+     {{"formations/zero.json", "", "is a device, not a file"}}},
+    {"a file one byte over its kind's cap",
+     {{CONFIG, "", "{}" + std::string(AssetLoader::MAX_CONFIG_BYTES - 1, ' ')}},
+     {{CONFIG, "", "too large: 65537 bytes, more than the 64 KB a file of this kind may hold"}}},
+    {"a file right at its kind's cap", {{CONFIG, "", "{}" + std::string(AssetLoader::MAX_CONFIG_BYTES - 2, ' ')}}, {}},
+    {"200 KB of [", {{PAIR, "", std::string(200'000, '[')}},
+     {{PAIR, "", "nested too deeply at line 1, column 33: more than 32 arrays and objects one inside another", false,
+       true}}},
+    {"valid JSON nested 100000 deep",
+     {{OPENING, "", std::string(100'000, '[') + std::string(100'000, ']')}},
+     {{OPENING, "", "nested too deeply at line 1, column 33", false, true}}},
+    {"objects nested 40 deep, over several lines",
+     {{LEVELS, "", "\n\n" + NestedObjects(40)}},
+     {{LEVELS, "", "nested too deeply at line 3, column 161", false, true}}},
+    {"nesting at the cap, with brackets in strings that do not count",
+     {{LEVELS, "", "[\"[[[[\\\"{{{{\"," + std::string(31, '[') + std::string(32, ']')}},
+     {{LEVELS, "", "expected an object, found an array"}}},
+    {"a huge number is printed the way it reads, not as 31 digits",
+     {{OPENING, "\"x\": -3, \"y\": 2", "\"x\": 1e30, \"y\": 2"}},
+     {{OPENING, "/formations/0",
+       "formation \"pair\" reaches outside the building area (x from -8.5 to 8.5, y from -9.75 to 11.25): its "
+       "/bubbles/0 at (1e+30, 2) with radius 0.5, and 4 more"}}},
+    // Counts no playable file comes near, so the checks between every two parts stay quick.
+    {"a formation of more bubbles than a phase could hold",
+     {{PAIR, "", Row(AssetLoader::MAX_FORMATION_BUBBLES + 1)}},
+     {{PAIR, "/bubbles", "expected at most 1000 bubbles, found 1001 (a phase's building area holds about 400)"}}},
+    {"more source bubbles than any source needs",
+     {{PAIR, "", Row(3, AssetLoader::MAX_SOURCE_BUBBLES + 1)}},
+     {{PAIR, "/source/bubbles", "expected at most 16 source bubbles, found 17"}}},
+    {"a phase of too many formations",
+     {{OPENING, "", PairsPhase(AssetLoader::MAX_PHASE_FORMATIONS + 1)}},
+     {{OPENING, "/formations", "expected at most 64 formations, found 65"}}},
+    {"a phase whose formations hold too many bubbles in all",
+     {{CHAIN, "", Row(AssetLoader::MAX_FORMATION_BUBBLES)},
+      {OPENING, "\"formation\": \"pair\", \"x\": -3, \"y\": 2",
+       "\"formation\": \"caves/chain\", \"x\": -3, \"y\": 20"},
+      {OPENING, "{ \"formation\": \"caves/chain\", \"x\": 3 }",
+       "{ \"formation\": \"caves/chain\", \"x\": 3 }, { \"formation\": \"caves/chain\", \"x\": 3, \"y\": -20 }"}},
+     {{OPENING, "/formations/0", "formation \"caves/chain\" reaches outside the building area", false, true},
+      {OPENING, "/formations/1", "formation \"caves/chain\" reaches outside the building area", false, true},
+      {OPENING, "/formations/2",
+       "the formations up to this one hold 3000 bubbles, more than the 2000 a phase may hold (its building area holds "
+       "about 400)"},
+      {SECOND, "/formations/1", "formation \"caves/chain\" reaches outside the building area", false, true}}},
+    {"a pile of bubbles in one spot is one line a bubble",
+     {{PAIR, "{ \"x\": -1, \"y\": 0, \"color\": \"Red\" }",
+       "{ \"x\": -1, \"y\": 0, \"color\": \"Red\" }, { \"x\": -1, \"y\": 0, \"color\": \"Red\" }, "
+       "{ \"x\": -1, \"y\": 0, \"color\": \"Red\" }"}},
+     {{PAIR, "/bubbles/3", "overlaps /bubbles/2 (centres 0 apart, at least 1 needed)"},
+      {PAIR, "/bubbles/4", "overlaps /bubbles/2 (centres 0 apart, at least 1 needed)"}}},
     {"a field given twice",
      {{CONFIG, "\"bombChance\": 0.5", "\"bombChance\": 0.5, \"bombChance\": 0.2"}},
      {{CONFIG, "/bombChance", "field \"bombChance\" is given more than once"}}},
@@ -383,12 +481,44 @@ protected:
     fs::path folder;
 };
 
+/// Opens and closes the write end of every pipe after a few seconds unless stopped first, so a
+/// loader that opens a pipe to read it fails the test instead of hanging it.
+class PipeUnblocker {
+public:
+    explicit PipeUnblocker(std::vector<fs::path> pipes)
+        : _thread([pipes = std::move(pipes)](std::stop_token stop) {
+              std::mutex mutex;
+              std::condition_variable_any wake;
+              std::unique_lock lock(mutex);
+              if (wake.wait_for(lock, stop, std::chrono::seconds(5), [] { return false; }) || stop.stop_requested())
+                  return;
+              for (const fs::path& pipe : pipes) {
+                  const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) ::close(fd);
+              }
+          }) {}
+
+private:
+    std::jthread _thread;
+};
+
 TEST_P(BrokenAssetsTest, ReportsExactlyTheProblem) {
     const BrokenCase& c = GetParam();
+    std::vector<fs::path> pipes;
     for (const Edit& edit : c.edits) {
         const fs::path path = folder / edit.file;
         if (edit.remove) {
             ASSERT_TRUE(fs::remove(path)) << edit.file;
+            continue;
+        }
+        if (edit.fifo || !edit.linkTo.empty()) {
+            fs::remove(path);
+            if (edit.fifo) {
+                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << edit.file;
+                pipes.push_back(path);
+            } else {
+                fs::create_symlink(edit.linkTo, path);
+            }
             continue;
         }
         std::string text = edit.from.empty() ? edit.to : ReadFile(path);
@@ -400,8 +530,12 @@ TEST_P(BrokenAssetsTest, ReportsExactlyTheProblem) {
         WriteFile(path, text);
     }
 
+    const PipeUnblocker unblocker(pipes);
     GameAssets assets;
+    const auto start = std::chrono::steady_clock::now();
     const std::vector<AssetProblem> problems = AssetLoader::Load(folder.string(), assets);
+    // A whole folder loads in milliseconds; seconds would mean reading far more than the files hold.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     ASSERT_EQ(problems.size(), c.problems.size()) << testing::PrintToString(Lines(problems));
     for (size_t i = 0; i < problems.size(); ++i) {
         const Expected& expected = c.problems[i];

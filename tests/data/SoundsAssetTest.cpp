@@ -1,6 +1,9 @@
 // The sound manifest audio/Sounds.json: read strictly over copies of a small fixture with real WAV
 // files in a temp folder, and the game's own shipped sounds measured sample by sample.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -238,6 +241,93 @@ TEST_F(SoundsAssetTest, EachBrokenManifestReportsItsFilePathAndReason) {
         }
         EXPECT_FALSE(problems[0].warning);
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool MEMORY_CAN_BE_LIMITED = false;  // the sanitizer reserves terabytes of address space
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool MEMORY_CAN_BE_LIMITED = false;
+#else
+constexpr bool MEMORY_CAN_BE_LIMITED = true;
+#endif
+#else
+constexpr bool MEMORY_CAN_BE_LIMITED = true;
+#endif
+
+/// An 8-bit mono WAV of `seconds` of silence at `rate`, sparse past its header.
+void WriteSparseWav(const fs::path& path, uint32_t rate, uint32_t seconds) {
+    std::string bytes;
+    const auto u32 = [&bytes](uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    const auto u16 = [&bytes](uint32_t v) {
+        for (int i = 0; i < 2; ++i) bytes += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    const uint32_t data = rate * seconds;
+    bytes += "RIFF";
+    u32(36 + data);
+    bytes += "WAVEfmt ";
+    u32(16);
+    u16(1);  // PCM
+    u16(1);  // mono
+    u32(rate);
+    u32(rate);
+    u16(1);
+    u16(8);
+    bytes += "data";
+    u32(data);
+    WriteFile(path, bytes);
+    fs::resize_file(path, bytes.size() + data);
+}
+
+// Running out of memory while loading is a problem of the file being loaded, named like any other,
+// never a bare std::bad_alloc. The child's address space is capped a few megabytes above what it
+// holds, so both a formation of 350,000 empty arrays (1 MB of text, 25 MB parsed) and a five-minute
+// clip (2.4 MB of file, 53 MB converted) run out.
+TEST_F(SoundsAssetTest, RunningOutOfMemoryNamesTheFileBeingLoaded) {
+    if (!MEMORY_CAN_BE_LIMITED) GTEST_SKIP() << "the address sanitizer cannot run under a memory cap";
+    std::string arrays = "[";
+    while (arrays.size() < AssetLoader::MAX_FORMATION_BYTES - 8) arrays += "[],";
+    WriteFile(folder / "formations/big.json", arrays + "[]]");
+    WriteSparseWav(folder / "audio/long.wav", 8000, 5 * 60);
+    Json manifest = BaseManifest();
+    manifest["win"]["clip"] = "long.wav";
+    WriteFile(Manifest(), manifest.dump());
+
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string lines;
+        std::ifstream status("/proc/self/status");
+        long long size = -1;
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmSize:", 0) == 0) size = std::stoll(line.substr(7)) * 1024;
+        const rlimit limit{static_cast<rlim_t>(size + 8 * 1024 * 1024), RLIM_INFINITY};
+        if (size < 0 || ::setrlimit(RLIMIT_AS, &limit) != 0) {
+            lines = "cannot cap the memory";
+        } else {
+            GameAssets assets;
+            for (const AssetProblem& problem : AssetLoader::Load(folder.string(), assets))
+                lines += problem.ToString() + "\n";
+        }
+        const ssize_t written = ::write(fds[1], lines.data(), lines.size());
+        ::_exit(written == static_cast<ssize_t>(lines.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string lines;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        lines.append(buffer, static_cast<size_t>(got));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the load ended abnormally after: " << lines;
+    const std::string dir = folder.string();
+    EXPECT_EQ(lines, dir + "/formations/big.json: not enough memory to load it\n" + Manifest() +
+                         ": /win/clip: audio clip " + dir + "/audio/long.wav: not enough memory to load it\n");
 }
 
 /// Levels of one channel of a clip, as fractions of full scale.

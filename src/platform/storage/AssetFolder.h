@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,11 +15,21 @@ public:
     static std::string Default();
 
     /// The whole file, or nothing with `*error` (when given) saying why: "file not found", "is a folder,
-    /// not a file", or the system's reason.
-    static std::optional<std::string> ReadText(const std::string& path, std::string* error);
+    /// not a file", another kind of thing that is not a regular file (a pipe would block the start, a
+    /// device like /dev/zero never ends), a file of more than `maxBytes`, or the system's reason.
+    /// Never reads more than `maxBytes` + 1 bytes, even from a file that grows while it is read.
+    static std::optional<std::string> ReadText(const std::string& path, size_t maxBytes, std::string* error);
 
-    /// Every `*.json` file below `folder`, at any depth, as its path relative to `folder` without
-    /// `.json` ("caves/ring"), sorted. Empty when the folder does not exist.
+    /// Nothing when `path` is a regular file (after symbolic links) of at most `maxBytes`; else why
+    /// not, in the words ReadText uses.
+    static std::optional<std::string> CheckRegularFile(const std::string& path, size_t maxBytes);
+
+    /// A size for a message: "1 MB", "64 KB", "3.2 MB", "512 bytes".
+    static std::string DescribeSize(size_t bytes);
+
+    /// Every `*.json` entry below `folder` that is not a folder, at any depth, as its path relative to
+    /// `folder` without `.json` ("caves/ring"), sorted: one that is not a regular file is listed so
+    /// that reading it says what it is. Empty when the folder does not exist.
     static std::vector<std::string> ListJson(const std::string& folder);
 
     static bool IsFolder(const std::string& path);

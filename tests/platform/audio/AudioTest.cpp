@@ -1,6 +1,11 @@
 // Audio: clips from real files, pitch by resampling, sources tied to their objects, and channel
 // stealing that never cuts loops, on the real SDL_mixer (dummy driver) and on the recorder.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -51,6 +56,72 @@ void WriteWav(const fs::path& path, int frames, int rate, int channels) {
     std::ofstream(path, std::ios::binary) << out;
 }
 
+/// A PCM WAV of `seconds` of silence at `rate`, `bits` per sample and `channels`, as a sparse file
+/// past its header: a large one costs the disk nothing.
+void WriteSparseWav(const fs::path& path, int rate, int bits, int channels, double seconds) {
+    const int frameBytes = bits / 8 * channels;
+    const auto data = static_cast<uint32_t>(std::llround(seconds * rate)) * static_cast<uint32_t>(frameBytes);
+    std::string out = "RIFF";
+    Put<uint32_t>(out, 36 + data);
+    out += "WAVEfmt ";
+    Put<uint32_t>(out, 16);
+    Put<uint16_t>(out, 1);
+    Put<uint16_t>(out, static_cast<uint16_t>(channels));
+    Put<uint32_t>(out, static_cast<uint32_t>(rate));
+    Put<uint32_t>(out, static_cast<uint32_t>(rate * frameBytes));
+    Put<uint16_t>(out, static_cast<uint16_t>(frameBytes));
+    Put<uint16_t>(out, static_cast<uint16_t>(bits));
+    out += "data";
+    Put<uint32_t>(out, data);
+    std::ofstream(path, std::ios::binary) << out;
+    fs::resize_file(path, out.size() + data);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool MEMORY_IS_MEASURABLE = false;  // the sanitizer's shadow memory swamps the figures
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool MEMORY_IS_MEASURABLE = false;
+#else
+constexpr bool MEMORY_IS_MEASURABLE = true;
+#endif
+#else
+constexpr bool MEMORY_IS_MEASURABLE = true;
+#endif
+
+/// A line of /proc/self/status ("VmHWM", "VmRSS") in bytes, or -1.
+long long StatusBytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field + ":", 0) == 0) return std::stoll(line.substr(field.size() + 1)) * 1024;
+    }
+    return -1;
+}
+
+/// Runs `work` in a forked child and returns what it wrote to its pipe.
+template <class Work>
+std::string InChild(Work work) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "pipe failed";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        const std::string result = work();
+        const ssize_t written = ::write(fds[1], result.data(), result.size());
+        ::_exit(written == static_cast<ssize_t>(result.size()) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    std::string result;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<size_t>(got));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) result += " [the child ended abnormally]";
+    return result;
+}
+
 std::shared_ptr<AudioClip> Tone(const std::string& name, float seconds) {
     const size_t frames = static_cast<size_t>(seconds * AudioClip::FREQUENCY);
     std::vector<int16_t> samples(frames * 2);
@@ -94,7 +165,23 @@ TEST_F(AudioClipTest, MissingOrBrokenFilesAreReportedWithTheirPath) {
     struct Case {
         std::string file, says;
     };
-    std::vector<Case> cases = {{"absent.wav", "file not found"}, {"noise.wav", "not a readable WAV"}};
+    // Valid WAV files past the caps: 100 MB of 8-bit mono is refused by its size before a byte is
+    // read (at 44.1 kHz it would play 38 minutes and take 400 MB as a clip); a small file at a low
+    // rate by its length, from the header, before it is converted.
+    WriteSparseWav(folder / "huge.wav", 44100, 8, 1, 100.0 * 1024 * 1024 / 44100);
+    WriteSparseWav(folder / "endless.wav", 1000, 8, 1, 11 * 60);
+    WriteSparseWav(folder / "slow.wav", 500, 8, 1, 2);
+    ASSERT_EQ(::mkfifo((folder / "pipe.wav").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", folder / "zero.wav");
+    std::vector<Case> cases = {
+        {"absent.wav", "file not found"},
+        {"noise.wav", "not a readable WAV"},
+        {"pipe.wav", "is a pipe (FIFO), not a file"},
+        {"zero.wav", "is a device, not a file"},
+        {"huge.wav", "too large: 104857644 bytes, more than the 64 MB a file of this kind may hold"},
+        {"endless.wav", "too long: 11.0 minutes, more than the 10.0 minutes a clip may last"},
+        {"slow.wav", "sample rate 500 Hz is outside 1000 to 384000 Hz"},
+    };
     if (mixerOpen) cases.push_back({"noise.ogg", "cannot be decoded"});
     for (const Case& c : cases) {
         try {
@@ -106,6 +193,31 @@ TEST_F(AudioClipTest, MissingOrBrokenFilesAreReportedWithTheirPath) {
             EXPECT_NE(message.find(c.says), std::string::npos) << message;
         }
     }
+}
+
+// Five minutes of 8-bit mono at 8 kHz is a 2.4 MB file and a 53 MB clip. Converting it whole took
+// the clip's size again as a buffer grown by the worst-case ratio (24 times the file) on top of the
+// result; in pieces it takes the file and the clip.
+TEST_F(AudioClipTest, ALongLowRateWavConvertsInTheMemoryOfTheFileAndTheClip) {
+    if (!MEMORY_IS_MEASURABLE) GTEST_SKIP() << "memory is not measurable under the address sanitizer";
+    const fs::path path = folder / "long.wav";
+    WriteSparseWav(path, 8000, 8, 1, 5 * 60);
+    const double fileBytes = static_cast<double>(fs::file_size(path));
+    const std::string report = InChild([&]() -> std::string {
+        // Resets this process's peak resident size to what it holds now.
+        if (!(std::ofstream("/proc/self/clear_refs") << "5")) return "skip";
+        const long long before = StatusBytes("VmRSS");
+        const auto clip = AudioClip::Load(path);
+        const long long peak = StatusBytes("VmHWM");
+        return std::to_string(clip->samples().size() * sizeof(int16_t)) + " " + std::to_string(peak - before);
+    });
+    if (report == "skip") GTEST_SKIP() << "cannot reset the peak resident size here";
+    double clipBytes = 0, grown = 0;
+    ASSERT_EQ(std::sscanf(report.c_str(), "%lf %lf", &clipBytes, &grown), 2) << report;
+    EXPECT_NEAR(clipBytes, 5 * 60 * 44100 * 4, 44100 * 4 * 0.01);
+    EXPECT_GT(grown, 0.9 * clipBytes) << "the measurement missed the clip itself";
+    EXPECT_LT(grown, clipBytes + 2 * fileBytes + 8e6) << "peak " << grown / 1e6 << " MB for a clip of "
+                                                       << clipBytes / 1e6 << " MB";
 }
 
 TEST(AudioClipResampleTest, PitchShortensByItsFactorAndInterpolates) {
