@@ -1,7 +1,8 @@
 // prefs.json as the player's store opens it, beside a good backup, in a private folder emptied
-// before each input. The store must never throw; a file it cannot use is kept aside byte for byte
-// and play carries on from the backup; a file it uses keeps every value it held, and what it
-// writes back opens cleanly, holds the new value and is not much larger than what it read.
+// before each input. Whatever the file holds, the store must never throw in a folder it can write;
+// a file it cannot use is kept aside byte for byte and play carries on from the backup; a file it
+// uses keeps every value it held; and what it writes back (closing the store writes everything)
+// opens cleanly, holds the new value and is not much larger than what it read.
 #include <exception>
 #include <filesystem>
 #include <limits>
