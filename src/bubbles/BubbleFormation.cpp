@@ -103,6 +103,7 @@ void BubbleFormation::DestroySelfSequence() {
 }
 
 void BubbleFormation::OnDestroy() {
+    _announced = true;
     // A restart takes every formation down with the scene; none of them was cleared.
     if (gameObject().engine().unloadingScene()) return;
     if (_manager && _manager->State() == GameState::Playing) OnSourceDestroyed.Invoke();

@@ -50,6 +50,9 @@ public:
     /// popped this frame is still among them until the end of the frame.
     std::vector<Bubble*> RemainingBubbles() const;
     BubbleFormationSource* Source() const;
+    /// Destroyed this frame and not yet announced: until its OnSourceDestroyed at the frame's end
+    /// (which pays the source and settles the phase) the level's outcome is not known.
+    bool GoingThisFrame() const { return gameObject().IsPendingDestroy() && !_announced; }
 
     void Awake() override;
     void Start() override;
@@ -70,4 +73,5 @@ private:
 
     engine::Ref<GameManager> _manager;
     engine::Ref<engine::Rigidbody2D> _rigidbody2D;
+    bool _announced = false;
 };

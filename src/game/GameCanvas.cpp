@@ -3,12 +3,11 @@
 #include "game/GameManager.h"
 #include "game/TimeManager.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Time.h"
 
 void GameCanvas::Start() { _gameManager = gameObject().engine().FindObjectOfType<GameManager>(); }
 
 void GameCanvas::SettingsButtonPressed() {
-    if (engine::Time::timeScale() < PausedBelow) return;
+    if (TimeManager::Paused()) return;
     TimeManager::SetTimeScale(0.0f);
     if (!_gameManager) return;
     if (engine::SceneObject* panel = _gameManager->Prefabs().SettingsPanelPrefab())

@@ -7,9 +7,6 @@ class GameManager;
 /// The in-level canvas: its settings button pauses the game and opens the settings panel.
 class GameCanvas : public engine::Behaviour<GameCanvas> {
 public:
-    /// Below this time scale the game counts as paused.
-    static constexpr float PausedBelow = 0.01f;
-
     void Start() override;
 
     /// Pauses (time and physics stand still) and opens the settings panel; ignored while paused,

@@ -184,7 +184,14 @@ void GameManager::CheckIfGameLost() {
     if (_state != GameState::Playing) return;
     bool formationsLeft = false;
     for (const auto& phase : _remainingPhases)
-        if (phase && !phase->BubbleFormations().empty()) formationsLeft = true;
+        if (phase)
+            for (BubbleFormation* formation : phase->BubbleFormations()) {
+                // A source that went this frame (a bomb bursting on it) is settled at the frame's
+                // end, where its OnSourceDestroyed pays it, clears the phase or wins, and then
+                // runs this test: decided now, the loss would beat the win the same shot brings.
+                if (formation->GoingThisFrame()) return;
+                formationsLeft = true;
+            }
     if (!formationsLeft) return;
     if (!_shooter || !_shooter->Magazine() || _shooter->Magazine()->Count() != 0) return;
     // The last shot may still be flying when an earlier shot's chain reaction ends: it could

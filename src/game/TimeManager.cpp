@@ -6,3 +6,5 @@ void TimeManager::SetTimeScale(float value) {
     engine::Time::SetTimeScale(value);
     engine::Time::SetFixedDeltaTime(value * NormalFixedStep);
 }
+
+bool TimeManager::Paused() { return engine::Time::timeScale() < PausedBelow; }

@@ -1,6 +1,7 @@
 #include "presentation/BubbleLiquid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/glm.hpp>
 
 #include "bubbles/Bubble.h"
@@ -47,10 +48,12 @@ void BubbleLiquid::Update() {
     // Last minus current: moving right tilts the surface with a negative value.
     _velocity = (_lastPos - _currPos) / dt;
     _wobbleAmountToAddX = std::clamp(_velocity.x * maxWobble, -maxWobble, maxWobble);
-    _time = dt;
+    // The surface swings to and fro wobbleSpeedMove times a second on the level's clock: the
+    // bubbles of a formation move as one, so their liquids sway together.
+    _time = engine::Time::timeSinceLevelLoad();
     _wobbleAmountToAddX = glm::mix(_wobbleAmountToAddX, 0.0f, std::clamp(dt * recovery, 0.0f, 1.0f));
     _pulse = TWO_PI * wobbleSpeedMove;
-    _wobbleAmountX = _wobbleAmountToAddX * (_pulse * _time >= 0.0f ? 1.0f : -1.0f);
+    _wobbleAmountX = _wobbleAmountToAddX * std::sin(_pulse * _time);
 
     _worldPos = transform().TransformPoint(mesh.center);
     _pos = _worldPos - _currPos - glm::vec3(0.0f, fillAmount, 0.0f);

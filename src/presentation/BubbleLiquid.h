@@ -10,8 +10,8 @@
 #include "platform/render/MeshRenderer.h"
 
 /// The liquid inside a bubble: every frame it tells its renderer how full the glass is and how far
-/// the surface tilts against the bubble's sideways motion. Off screen it rests once the level has
-/// run for a few seconds.
+/// the surface tilts against the bubble's sideways motion, swaying to and fro while it moves. Off
+/// screen it rests once the level has run for a few seconds.
 class BubbleLiquid : public engine::Behaviour<BubbleLiquid> {
 public:
     static inline const int s_WobbleX = engine::Material::PropertyToID("_WobbleX");
@@ -24,7 +24,8 @@ public:
     float fillVariation = 0.0f;
     /// Tilt per unit of sideways speed, and the largest tilt.
     float maxWobble = 10.0f;
-    /// Only its sign is used: a negative value tilts the other way.
+    /// How many times a second the tilted surface swings to and fro; a negative value swings the
+    /// other way first.
     float wobbleSpeedMove = 5.0f;
     /// How fast, per second, the tilt falls back toward level.
     float recovery = 1.0f;
@@ -42,7 +43,7 @@ public:
     void OnValidate();
 
 private:
-    float _time = 0.0f;
+    float _time = 0.0f;  // the level's clock at this update, which the sway follows
     float _wobbleAmountToAddX = 0.0f;
     float _pulse = 0.0f;
     float _wobbleAmountX = 0.0f;

@@ -1,8 +1,9 @@
 #include "presentation/BubbleSplatter.h"
 
+#include <algorithm>
 #include <cassert>
-#include <charconv>
-#include <string>
+#include <climits>
+#include <cmath>
 
 #include "platform/Random.h"
 #include "platform/core/SceneObject.h"
@@ -12,20 +13,14 @@
 namespace {
 
 constexpr float MAX_TURN_DEGREES = 999.0f;
-constexpr size_t ORDER_DIGITS = 4;
+constexpr double ORDER_STEPS_PER_SECOND = 100.0;
 
-/// 5.2 s gives 52, 9.87 s 987, 12.3 s 123. The order does not grow with time: a decal made at
-/// 9.87 s draws over one made at 12.3 s. Always 0 to 9999.
+/// The time in hundredths of a second (0.75 s gives 75, 12.3 s 1230), so a newer decal always
+/// draws over an older one: frames are more than a hundredth apart. Rounded, not cut, so 5.2 s
+/// held as 5.1999998 still gives 520; held at the largest order after some 248 days.
 int SortingOrderAt(float seconds) {
-    char text[64];
-    // Plain decimal digits, never an exponent, as few as tell the value apart.
-    const auto written = std::to_chars(text, text + sizeof(text), seconds, std::chars_format::fixed);
-    std::string digits;
-    for (const char* c = text; c != written.ptr && digits.size() < ORDER_DIGITS; ++c)
-        if (*c != '.') digits += *c;
-    int order = 0;
-    std::from_chars(digits.data(), digits.data() + digits.size(), order);
-    return order;
+    const double steps = std::round(static_cast<double>(std::max(seconds, 0.0f)) * ORDER_STEPS_PER_SECOND);
+    return steps >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<int>(steps);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ public:
     void Initialize(glm::vec3 pos, engine::Color color);
 
     /// Before its first frame the decal takes its sorting order from the time since the level
-    /// was loaded: the digits of the seconds without the point, at most the first four.
+    /// was loaded, in hundredths of a second: a newer decal draws over an older one.
     void Start() override;
     /// Designer checks: an empty renderer reference is filled from the children.
     void OnValidate();

@@ -8,6 +8,7 @@
 #include "game/FailScreen.h"
 #include "game/GameCanvas.h"
 #include "game/SettingsPanel.h"
+#include "game/TouchBlocker.h"
 #include "game/WinScreen.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Sprite.h"
@@ -398,6 +399,8 @@ Button& SwitchRow(Engine& engine, Transform& content, const char* rowName, const
 
 SceneObject& BuildSettingsPanelTemplate(Engine& engine) {
     SceneObject& root = OverlayRoot(engine, "SettingsPanel", PANEL_ORDER);
+    // The game is paused behind the panel: the dim takes every press its controls do not.
+    root.transform().Find("Dim")->gameObject().AddComponent<TouchBlocker>();
     const glm::vec2 cardSize{820.0f, 900.0f};
     SceneObject& card = Card(engine, root.transform(), {0.0f, 0.0f}, cardSize);
     Transform& on = card.transform();

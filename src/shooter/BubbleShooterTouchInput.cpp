@@ -1,5 +1,6 @@
 #include "shooter/BubbleShooterTouchInput.h"
 
+#include "game/TimeManager.h"
 #include "platform/input/Input.h"
 
 void BubbleShooterTouchInput::Awake() {
@@ -10,6 +11,8 @@ void BubbleShooterTouchInput::Awake() {
 void BubbleShooterTouchInput::HandleInput() {
     // One shot at a time: a release during the flight is lost, not kept for the landing.
     if (!_shooter || _shooter->SomethingIsBeingShot()) return;
+    // A paused game leaves the board alone: a drag would aim and its release fire at Resume.
+    if (TimeManager::Paused()) return;
     if (engine::Input::GetMouseButton(0)) Drag();
     if (engine::Input::GetMouseButtonUp(0)) _shooter->Shoot();
 }

@@ -40,10 +40,15 @@ void Walls::AdjustWalls() {
     const glm::vec3 a = _cam->ScreenToWorldPoint({0.0f, 0.0f, 0.0f});
     const glm::vec3 b = _cam->ScreenToWorldPoint({float(size.x), float(size.y), 0.0f});
 
-    left->transform().SetPosition({a.x, 0.0f, 0.0f});
-    bottom->transform().SetPosition({0.0f, a.y, 0.0f});
-    right->transform().SetPosition({b.x, 0.0f, 0.0f});
-    top->transform().SetPosition({0.0f, b.y, 0.0f});
+    // A resize can come while the camera glides down the stack at level start: the walls are laid
+    // around the camera where it stands, with the root on it, so the offsets the root carries
+    // along afterwards are offsets from the view's middle.
+    const glm::vec3 camera = _camTransf->transform().position();
+    _transform->SetPosition({camera.x, camera.y, _transform->position().z});
+    left->transform().SetPosition({a.x, camera.y, 0.0f});
+    bottom->transform().SetPosition({camera.x, a.y, 0.0f});
+    right->transform().SetPosition({b.x, camera.y, 0.0f});
+    top->transform().SetPosition({camera.x, b.y, 0.0f});
 
     // Top and bottom stop 0.25 short of each side, where the side walls take over.
     const glm::vec3 across(std::abs(a.x - b.x) - 0.5f, 0.5f, 0.0f);

@@ -25,9 +25,8 @@ public:
     void LateUpdate() override;
 
 private:
-    /// Lays each wall 0.5 thick centred on a screen edge, from the camera as it stands now.
-    /// Positions are world positions with the cross coordinate 0: they frame the view only while
-    /// the camera is at x 0, y 0, which is where it stands when a level is built and played.
+    /// Lays each wall 0.5 thick centred on a screen edge, from the camera as it stands now, and
+    /// puts the root on the camera: the walls frame the view wherever the camera is when fitted.
     void AdjustWalls();
 
     engine::Ref<engine::Camera> _cam;

@@ -8,7 +8,19 @@ void TutorialsInitializer::Awake() {
         gameObject().engine().Destroy(gameObject());
         return;
     }
+    RetireEarlierSet();
     for (const auto& prefab : tutorialPrefabs) SpawnTutorial(prefab);
+}
+
+void TutorialsInitializer::RetireEarlierSet() {
+    for (const auto& tutorial : _liveSet)
+        if (engine::SceneObject* object = tutorial.Get()) {
+            // Off first, so it lets go of its events now rather than hear this level start before
+            // it goes at the frame's end.
+            object->SetActive(false);
+            object->engine().Destroy(*object);
+        }
+    _liveSet.clear();
 }
 
 void TutorialsInitializer::SpawnTutorial(const engine::Ref<engine::SceneObject>& prefab) {
@@ -17,4 +29,5 @@ void TutorialsInitializer::SpawnTutorial(const engine::Ref<engine::SceneObject>&
     const engine::Transform& pose = prefab->transform();
     engine::SceneObject& tutorial = engine.Instantiate(*prefab, pose.position(), pose.rotation());
     engine.DontDestroyOnLoad(tutorial);
+    _liveSet.emplace_back(tutorial);
 }

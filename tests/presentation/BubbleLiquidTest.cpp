@@ -1,9 +1,11 @@
 // The liquid's tilt against sideways motion, its level, and its rest off screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -15,6 +17,7 @@ namespace {
 using namespace engine;
 
 constexpr float FPS60 = 1.0f / 60.0f;
+constexpr float TWO_PI = 6.2831855f;
 
 /// The level's camera (half height 16 at the origin) and one liquid with the defaults, at rest at
 /// the origin, run at 60 frames a second.
@@ -51,6 +54,11 @@ protected:
     static float WobbleX(const BubbleLiquid& liquid) {
         return liquid.meshRenderer->material.GetFloat(BubbleLiquid::s_WobbleX);
     }
+    /// The swing the tilt is multiplied by in the frame that ran last: wobbleSpeedMove (5 by
+    /// default) times a second on the level's clock.
+    static float Sway(float wobbleSpeedMove = 5.0f) {
+        return std::sin(TWO_PI * wobbleSpeedMove * Time::timeSinceLevelLoad());
+    }
     static glm::vec4 Fill(const BubbleLiquid& liquid) {
         return liquid.meshRenderer->material.GetVector(BubbleLiquid::s_FillAmount);
     }
@@ -59,7 +67,7 @@ protected:
 struct TiltCase {
     const char* name;
     float speed;  ///< units a second along x
-    float tilt;   ///< "_WobbleX" with the defaults, as worked out by hand
+    float tilt;   ///< "_WobbleX" with the defaults at the top of its swing, as worked out by hand
 };
 void PrintTo(const TiltCase& c, std::ostream* os) { *os << c.name; }
 
@@ -68,11 +76,11 @@ class TiltTest : public LiquidTest, public ::testing::WithParamInterface<TiltCas
 TEST_P(TiltTest, SidewaysSpeedTiltsTheSurfaceLessOneFramesRecovery) {
     BubbleLiquid& liquid = MakeLiquid({-3, 1, 0});
     Frame60(3);
-    for (int frames : {1, 10, 40}) {
+    for (int frames : {1, 10, 41}) {
         SCOPED_TRACE(frames);
         Slide(liquid, GetParam().speed, frames);
-        // Set afresh from each frame's speed: a steady slide keeps a steady tilt.
-        EXPECT_NEAR(WobbleX(liquid), GetParam().tilt, 2e-3f);
+        // Set afresh from each frame's speed: a steady slide keeps a steady swing.
+        EXPECT_NEAR(WobbleX(liquid), GetParam().tilt * Sway(), 2e-3f);
         EXPECT_EQ(liquid.meshRenderer->material.GetFloat(BubbleLiquid::s_WobbleZ), 0.0f);
     }
     Slide(liquid, 0.0f, 1);
@@ -132,7 +140,8 @@ TEST_F(LiquidTest, OffScreenItRestsOnceTheLevelHasRunFiveSeconds) {
         Slide(liquid, 0.5f, 5);
         const float tilt = WobbleX(liquid);
         const glm::vec4 fill = Fill(liquid);
-        ASSERT_NEAR(tilt, -5.0f * 59.0f / 60.0f, 2e-3f);
+        ASSERT_NEAR(tilt, -5.0f * 59.0f / 60.0f * Sway(), 2e-3f);
+        ASSERT_GT(std::abs(tilt), 1.0f) << "seen mid-swing";
 
         // Out of view to the right (the view is 9 units wide each way), still sliding, fuller.
         const glm::vec3 lastSeen = liquid.transform().position();
@@ -145,7 +154,7 @@ TEST_F(LiquidTest, OffScreenItRestsOnceTheLevelHasRunFiveSeconds) {
             EXPECT_EQ(WobbleX(liquid), tilt) << "keeps what it showed";
             EXPECT_EQ(Fill(liquid), fill);
         } else {
-            EXPECT_NEAR(WobbleX(liquid), tilt, 2e-3f) << "still measured";
+            EXPECT_NEAR(WobbleX(liquid), -5.0f * 59.0f / 60.0f * Sway(), 2e-3f) << "still measured";
             EXPECT_NEAR(Fill(liquid).y, -0.3f, 1e-4f);
         }
 
@@ -153,7 +162,7 @@ TEST_F(LiquidTest, OffScreenItRestsOnceTheLevelHasRunFiveSeconds) {
         // measures from there, as if it had never left; one that did not comes from far right.
         liquid.transform().SetPosition(lastSeen + glm::vec3(0.5f * FPS60, 0, 0));
         Frame60();
-        EXPECT_NEAR(WobbleX(liquid), c.rests ? -5.0f * 59.0f / 60.0f : 10.0f * 59.0f / 60.0f, 2e-3f);
+        EXPECT_NEAR(WobbleX(liquid), (c.rests ? -5.0f * 59.0f / 60.0f : 10.0f * 59.0f / 60.0f) * Sway(), 2e-3f);
         EXPECT_NEAR(Fill(liquid).y, -0.3f, 1e-4f);
         engine.Destroy(liquid.gameObject());
         Frame60();
@@ -170,7 +179,37 @@ TEST_F(LiquidTest, WhilePausedItShowsWhatItShowed) {
     engine.time().timeScale = 1.0f;
     Slide(liquid, 0.0f, 1);
     EXPECT_TRUE(std::isfinite(WobbleX(liquid)));
-    EXPECT_NEAR(WobbleX(liquid), 10.0f * 59.0f / 60.0f, 2e-3f) << "the move made while paused counts at once";
+    EXPECT_NEAR(WobbleX(liquid), 10.0f * 59.0f / 60.0f * Sway(), 2e-3f) << "the move made while paused counts at once";
+}
+
+TEST_F(LiquidTest, ASteadySlideSwaysTheSurfaceBothWaysAtTheSwingsPace) {
+    struct Case {
+        const char* name;
+        float wobbleSpeedMove;  ///< swings a second
+    };
+    for (const Case c : {Case{"the default", 5.0f}, Case{"slower, the other way first", -2.0f}}) {
+        SCOPED_TRACE(c.name);
+        BubbleLiquid& liquid = MakeLiquid({-3, 1, 0});
+        liquid.wobbleSpeedMove = c.wobbleSpeedMove;
+        Frame60();
+        float lowest = 0.0f, highest = 0.0f;
+        int turns = 0;
+        float before = 0.0f;
+        for (int frame = 0; frame < 60; ++frame) {  // one second at a unit a second to the right
+            Slide(liquid, 1.0f, 1);
+            const float tilt = WobbleX(liquid);
+            EXPECT_NEAR(tilt, -10.0f * 59.0f / 60.0f * Sway(c.wobbleSpeedMove), 2e-3f);
+            lowest = std::min(lowest, tilt);
+            highest = std::max(highest, tilt);
+            turns += (tilt > 0.0f) != (before > 0.0f) && frame > 0;
+            before = tilt;
+        }
+        EXPECT_LT(lowest, -9.0f) << "tilted one way";
+        EXPECT_GT(highest, 9.0f) << "and the other";
+        EXPECT_NEAR(turns, 2 * std::abs(c.wobbleSpeedMove), 1.0f) << "two turns a swing";
+        engine.Destroy(liquid.gameObject());
+        Frame60();
+    }
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class SortingOrderTest : public SplatterTest, public ::testing::WithParamInterface<OrderCase> {};
 
-TEST_P(SortingOrderTest, TheOrderIsTheTimesDigitsWithoutThePointAtMostFour) {
+TEST_P(SortingOrderTest, TheOrderIsTheTimeInHundredthsOfASecond) {
     engine.time().timeSinceLevelLoad = GetParam().seconds;
     BubbleSplatter& splatter = Copy();
     engine.Frame(0.0f);  // its first frame, with the clock standing where it was set
@@ -46,12 +46,31 @@ TEST_P(SortingOrderTest, TheOrderIsTheTimesDigitsWithoutThePointAtMostFour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Times, SortingOrderTest,
-                         ::testing::Values(OrderCase{"FiveSecondsTwo", 5.2, 52}, OrderCase{"UnderASecond", 0.75, 75},
+                         ::testing::Values(OrderCase{"FiveSecondsTwo", 5.2, 520}, OrderCase{"UnderASecond", 0.75, 75},
                                            OrderCase{"NineEightySeven", 9.87, 987},
-                                           OrderCase{"PastTenDrawsLower", 12.3, 123},
-                                           OrderCase{"OnlyFourDigits", 123.456, 1234},
-                                           OrderCase{"WholeSeconds", 7.0, 7}, OrderCase{"LevelStart", 0.0, 0}),
+                                           OrderCase{"PastTenDrawsHigher", 12.3, 1230},
+                                           OrderCase{"LongPlay", 123.456, 12346},
+                                           OrderCase{"WholeSeconds", 7.0, 700}, OrderCase{"LevelStart", 0.0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SplatterTest, ANewerDecalDrawsOverAnOlderOneHoweverLongTheLevelHasRun) {
+    // Pairs made a frame apart, and the ten-second mark where the order used to fall back.
+    const double pairs[][2] = {{0.5, 0.5 + 1.0 / 60}, {9.99, 10.0},       {9.87, 12.3},
+                               {0.75, 5.2},         {99.99, 100.01},     {1000.0, 1000.0 + 1.0 / 60},
+                               {10000.0, 10000.0 + 1.0 / 60}};
+    for (const auto& [older, newer] : pairs) {
+        SCOPED_TRACE(testing::Message() << older << " s, then " << newer << " s");
+        int orders[2];
+        for (int i = 0; i < 2; ++i) {
+            engine.time().timeSinceLevelLoad = i == 0 ? older : newer;
+            BubbleSplatter& splatter = Copy();
+            engine.Frame(0.0f);
+            orders[i] = splatter.spriteRenderer->sortingOrder;
+            engine.Destroy(splatter.gameObject());
+        }
+        EXPECT_GT(orders[1], orders[0]);
+    }
+}
 
 TEST_F(SplatterTest, AFreshDecalTakesTheColourAShapeASizeAndATurnAtRandom) {
     struct Case {

@@ -101,7 +101,7 @@ TEST_F(TutorialsAcrossLevelsTest, TheSwapHintShowsOnLevelTwoAtTheShooterAndGoesA
 
     // Held from before the third second: it stays until the first frame past it.
     LoadLevel(1);
-    ASSERT_EQ(Count<Tutorial_Switcher>(), 2u) << "level 1's set and level 2's own";
+    ASSERT_EQ(Count<Tutorial_Switcher>(), 1u) << "level 2's own set: level 1's was retired";
     std::vector<engine::Ref<Tutorial_Switcher>> hints;
     for (auto* hint : engine.FindObjectsOfType<Tutorial_Switcher>()) hints.emplace_back(hint);
     for (auto& hint : hints) {
@@ -132,13 +132,13 @@ TEST_F(TutorialsAcrossLevelsTest, TheSwapHintShowsOnLevelTwoAtTheShooterAndGoesA
 
 struct NextLoadCase {
     int32_t next;  // levels finished when the scene is loaded again
-    bool oldShootingStays, oldSwitcherStays;
+    size_t shootingHints, swapHints;  // alive after the load, all of them the fresh set's
 };
 std::ostream& operator<<(std::ostream& os, const NextLoadCase& c) { return os << "then level " << c.next + 1; }
 class LevelOneSetAfterTheLoadTest : public TutorialsAcrossLevelsTest,
                                     public ::testing::WithParamInterface<NextLoadCase> {};
 
-TEST_P(LevelOneSetAfterTheLoadTest, SurvivesTheLoadAndEachTutorialEndsOnItsOwnTerms) {
+TEST_P(LevelOneSetAfterTheLoadTest, AFreshSetReplacesItOrEachTutorialEndsOnItsOwnTerms) {
     const NextLoadCase c = GetParam();
     StartLevel(0);
     const engine::Ref<Tutorial_Shooting> shooting = engine.FindObjectsOfType<Tutorial_Shooting>().at(0);
@@ -149,28 +149,20 @@ TEST_P(LevelOneSetAfterTheLoadTest, SurvivesTheLoadAndEachTutorialEndsOnItsOwnTe
     ASSERT_TRUE(hand->activeSelf());
 
     LoadLevel(c.next);
+    Step();  // a retired set goes at the end of the load's first frame
     EXPECT_FALSE(hand) << "the hand went with level 1's scene";
-    EXPECT_EQ(static_cast<bool>(shooting), c.oldShootingStays);
-    EXPECT_EQ(static_cast<bool>(switcher), c.oldSwitcherStays);
-    if (shooting) {
-        // Level 1 again: the old hint is idle for good, the fresh one has the only hand.
-        EXPECT_EQ(shooting->HandInstance(), nullptr);
-        EXPECT_EQ(Count<Tutorial_Shooting>(), 2u);
-        EXPECT_EQ(Hands(), 1u);
-        StepSeconds(2.0f);
-        EXPECT_EQ(Hands(), 1u);
-    } else {
-        EXPECT_EQ(Count<Tutorial_Shooting>(), 0u);
-        EXPECT_EQ(Hands(), 0u);
-    }
-    if (c.next == 2) {
-        EXPECT_EQ(Count<Tutorial_Switcher>(), 0u) << "level 3 is too far on for the swap hint";
-    }
+    EXPECT_FALSE(shooting) << "retired by the fresh set, or ended by a level past 1";
+    EXPECT_FALSE(switcher) << "retired by the fresh set, or ended by level 3";
+    EXPECT_EQ(Count<Tutorial_Shooting>(), c.shootingHints);
+    EXPECT_EQ(Count<Tutorial_Switcher>(), c.swapHints) << "level 3 is too far on for the swap hint";
+    // Level 1 again: the fresh hint has the only hand.
+    EXPECT_EQ(Hands(), c.shootingHints);
+    StepSeconds(2.0f);
+    EXPECT_EQ(Hands(), c.shootingHints);
 }
 
 INSTANTIATE_TEST_SUITE_P(Next, LevelOneSetAfterTheLoadTest,
-                         ::testing::Values(NextLoadCase{0, true, true}, NextLoadCase{1, false, true},
-                                           NextLoadCase{2, false, false}),
+                         ::testing::Values(NextLoadCase{0, 1u, 1u}, NextLoadCase{1, 0u, 1u}, NextLoadCase{2, 0u, 0u}),
                          [](const auto& info) { return "ToLevel" + std::to_string(info.param.next + 1); });
 
 }  // namespace

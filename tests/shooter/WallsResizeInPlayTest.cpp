@@ -1,0 +1,51 @@
+// A resize while the camera glides down the stack at level start: the walls are fitted around the
+// camera where it stands, so they frame the view once it arrives, and a shot off a side wall
+// resolves as it always does.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
+#include "shooter/Walls.h"
+#include "support/ShootingFixture.h"
+
+namespace {
+
+using namespace testing_support;
+
+class WallsResizeInPlayTest : public ShootingFixture {
+protected:
+    engine::Transform& Wall(const char* name) const {
+        return *engine.FindObjectsOfType<Walls>().at(0)->transform().Find(name);
+    }
+};
+
+TEST_F(WallsResizeInPlayTest, AResizeDuringTheOpeningGlideKeepsTheWallsOnTheViewAndASideShotResolves) {
+    StartLevel(3);  // level 4: three phases, so the glide from the top phase takes three seconds
+    StepSeconds(1.0f);
+    engine::Camera& camera = *engine::Camera::main();
+    ASSERT_GT(camera.transform().position().y, 10.0f) << "still gliding";
+    engine.Service<engine::Graphics>().SetOffscreenSize({720, 960});  // the window made wider
+    StepSeconds(2.5f);
+    ASSERT_NEAR(camera.transform().position().y, 0.0f, 1e-4f) << "the glide is over";
+
+    // The walls lie on the edges of the view as it now is.
+    const glm::vec3 a = camera.ScreenToWorldPoint({0.0f, 0.0f, 0.0f});
+    const glm::vec3 b = camera.ScreenToWorldPoint({720.0f, 960.0f, 0.0f});
+    for (const auto& [name, expected] : {std::pair{"Left", glm::vec2(a.x, 0.0f)}, std::pair{"Right", glm::vec2(b.x, 0.0f)},
+                                        std::pair{"Bottom", glm::vec2(0.0f, a.y)}, std::pair{"Top", glm::vec2(0.0f, b.y)}}) {
+        EXPECT_NEAR(Wall(name).position().x, expected.x, 1e-3f) << name;
+        EXPECT_NEAR(Wall(name).position().y, expected.y, 1e-3f) << name;
+    }
+    EXPECT_NEAR(Wall("Left").localScale().y, b.y - a.y, 1e-3f);
+
+    // Low to the left: off the left wall and up into the formation (or spent on the walls).
+    WaitSettled();
+    TapAt(Above(0.0f) + glm::vec2(-6.0f, 2.0f));
+    ASSERT_TRUE(Shooter().SomethingIsBeingShot()) << "the shot was fired";
+    EXPECT_TRUE(WaitLanded(static_cast<int>(3.0f / DT))) << "the shot flew on past where the walls should be";
+}
+
+}  // namespace
