@@ -53,7 +53,8 @@ void BubbleLiquid::Update() {
     _time = engine::Time::timeSinceLevelLoad();
     _wobbleAmountToAddX = glm::mix(_wobbleAmountToAddX, 0.0f, std::clamp(dt * recovery, 0.0f, 1.0f));
     _pulse = TWO_PI * wobbleSpeedMove;
-    _wobbleAmountX = _wobbleAmountToAddX * std::sin(_pulse * _time);
+    // Most bubbles rest most of the time: a level surface needs no swing worked out.
+    _wobbleAmountX = _wobbleAmountToAddX == 0.0f ? 0.0f : _wobbleAmountToAddX * std::sin(_pulse * _time);
 
     _worldPos = transform().TransformPoint(mesh.center);
     _pos = _worldPos - _currPos - glm::vec3(0.0f, fillAmount, 0.0f);
