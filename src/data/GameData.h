@@ -5,7 +5,8 @@
 #include "platform/events/Event.h"
 
 /// The player's progress and settings, kept as whole numbers in the engine's durable store. Nothing
-/// is cached: every read goes to the store and every write is on disk before it returns.
+/// is cached: every read goes to the store, and every write is held there at once and reaches the
+/// disk shortly after (see KeyValueStore).
 class GameData {
 public:
     static constexpr std::string_view TOTAL_PLAYER_CURRENCY = "totalplayercurrency";

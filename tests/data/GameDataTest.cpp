@@ -15,7 +15,10 @@ using engine::KeyValueStore;
 class GameDataTest : public testing_support::EngineFixture {
 protected:
     GameDataTest() : folder(testing_support::MakeUniqueFolder("gamedata")) { Reopen(); }
-    ~GameDataTest() override { std::filesystem::remove_all(folder); }
+    ~GameDataTest() override {
+        engine.SetStore(nullptr);  // its writer finishes before the folder goes
+        std::filesystem::remove_all(folder);
+    }
 
     /// A new store over the same file: what a later session reads.
     void Reopen() { engine.SetStore(std::make_unique<KeyValueStore>(folder)); }

@@ -24,7 +24,10 @@ protected:
     LevelsDataTest() : folder(testing_support::MakeUniqueFolder("levels")) {
         engine.SetStore(std::make_unique<engine::KeyValueStore>(folder));
     }
-    ~LevelsDataTest() override { std::filesystem::remove_all(folder); }
+    ~LevelsDataTest() override {
+        engine.SetStore(nullptr);  // its writer finishes before the folder goes
+        std::filesystem::remove_all(folder);
+    }
 
     /// A catalogue whose records are told apart by their shot counts: initial level i has 100 + i,
     /// rotation entry j has 200 + j.

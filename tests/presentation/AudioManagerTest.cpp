@@ -89,7 +89,10 @@ protected:
         recorder = backend.get();
         engine.Service<engine::AudioSystem>().UseBackend(std::move(backend));
     }
-    ~AudioManagerTest() override { std::filesystem::remove_all(_folder); }
+    ~AudioManagerTest() override {
+        engine.SetStore(nullptr);  // its writer finishes before the folder goes
+        std::filesystem::remove_all(_folder);
+    }
 
     AudioManager& MakeManager(AudioManager::Fields fields = Sounds()) {
         return Make("AudioManager").AddComponent<AudioManager>(std::move(fields));

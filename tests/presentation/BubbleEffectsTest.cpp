@@ -83,7 +83,10 @@ protected:
         colour =
             std::make_shared<const BubbleData>(glass, Color(0.9f, 0.2f, 0.4f, 0.3f), Ref<SceneObject>(burstTemplate));
     }
-    ~EffectsLevel() override { std::filesystem::remove_all(_dataFolder); }
+    ~EffectsLevel() override {
+        engine.SetStore(nullptr);  // its writer finishes before the folder goes
+        std::filesystem::remove_all(_dataFolder);
+    }
 
     /// A bubble of our colour made from the catalogue's template, by itself at `at`.
     Bubble& Spawn(glm::vec3 at = {40, 3, 0}) {

@@ -59,7 +59,10 @@ protected:
         manager->gameLost = HapticPreset::Failure;
         Step();
     }
-    ~HapticsManagerTest() override { std::filesystem::remove_all(_folder); }
+    ~HapticsManagerTest() override {
+        engine.SetStore(nullptr);  // its writer finishes before the folder goes
+        std::filesystem::remove_all(_folder);
+    }
 
     std::vector<HapticPreset> Played() const {
         std::vector<HapticPreset> presets;

@@ -33,7 +33,10 @@ GameFixture::GameFixture(const std::string& assets) : dataFolder(MakeUniqueFolde
     scenes::RegisterScenes(engine, content);
 }
 
-GameFixture::~GameFixture() { std::filesystem::remove_all(dataFolder); }
+GameFixture::~GameFixture() {
+    engine.SetStore(nullptr);  // its writer finishes before the folder goes
+    std::filesystem::remove_all(dataFolder);
+}
 
 void GameFixture::StartLevel(int32_t levelsFinished) {
     GameData::SetLevelsFinished(levelsFinished);

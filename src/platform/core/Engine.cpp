@@ -57,6 +57,8 @@ void Engine::Frame(float realDelta) {
     _time.time += _time.deltaTime;
     _time.timeSinceLevelLoad += _time.deltaTime;
 
+    // The store's writer cannot log from its own thread; what it found is said here.
+    if (_store) _store->ReportSaveProblems();
     RunHooks(FrameStage::Input);
     RunStarts();
     RunHooks(FrameStage::Physics);
@@ -465,6 +467,8 @@ void Engine::LoadPending() {
             roots.emplace_back(object.get());
     for (auto& ref : roots)
         if (SceneObject* root = ref.Get(); root && root->_asleep) Wake(*root);
+    // Whatever led here (a win, a purchase) and the new scene's own writes are on disk before it plays.
+    if (_store) _store->Flush();
 }
 
 // ---------------------------------------------------------------------------------------------

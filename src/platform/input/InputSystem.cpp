@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Graphics.h"
+#include "platform/storage/KeyValueStore.h"
 
 namespace engine {
 
@@ -63,6 +64,13 @@ void InputSystem::Queue(const SDL_Event& e) {
         case SDL_RENDER_DEVICE_RESET:
             if (auto* graphics = _engine.FindService<Graphics>()) graphics->InvalidateTextures();
             return;
+        case SDL_WINDOWEVENT:
+        case SDL_APP_WILLENTERBACKGROUND:
+            // A player who switches away may never come back (a phone ends a game in the background).
+            if (e.type == SDL_APP_WILLENTERBACKGROUND || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                if (KeyValueStore* store = _engine.store()) store->Flush();
+            }
+            break;
         default:
             break;
     }

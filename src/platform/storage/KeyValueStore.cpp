@@ -9,10 +9,13 @@
 #include <ctime>
 #include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 #include <system_error>
 
 #include "platform/Log.h"
+#include "platform/storage/AtomicFile.h"
+#include "platform/storage/StoreWriter.h"
 
 namespace engine {
 
@@ -36,61 +39,16 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
     return result;
 }
 
-fs::path FolderOf(const fs::path& file) {
-    fs::path folder = file.parent_path();
-    return folder.empty() ? fs::path(".") : folder;
-}
-
-// The folder entry of a rename only survives a power cut once the folder itself is synced.
-std::optional<std::string> SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return "open folder " + Quoted(folder) + ": " + OsError(errno);
-    std::optional<std::string> error;
-    if (::fsync(fd) != 0) error = "fsync folder " + Quoted(folder) + ": " + OsError(errno);
-    ::close(fd);
-    return error;
-}
-
-/// Replaces `target` with `bytes` so that a reader sees either the old file or the whole new one.
-/// Returns the failed step and the OS error, or nothing once the new file is durable.
-std::optional<std::string> ReplaceFileAtomically(const fs::path& target, std::string_view bytes) {
-    const fs::path temp = WithSuffix(target, std::string(kTempMarker) + std::to_string(::getpid()));
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return "create " + Quoted(temp) + ": " + OsError(errno);
-
-    std::optional<std::string> error;
-    size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = "write " + Quoted(temp) + ": " + OsError(errno);
-            break;
-        }
-        written += static_cast<size_t>(n);
-    }
-    if (!error && ::fsync(fd) != 0) error = "fsync " + Quoted(temp) + ": " + OsError(errno);
-    if (::close(fd) != 0 && !error) error = "close " + Quoted(temp) + ": " + OsError(errno);
-    if (!error) {
-        std::error_code ec;
-        fs::rename(temp, target, ec);
-        if (ec) error = "rename " + Quoted(temp) + " over " + Quoted(target) + ": " + ec.message();
-    }
-    if (error) {
-        std::error_code ignored;
-        fs::remove(temp, ignored);
-        return error;
-    }
-    return SyncFolder(FolderOf(target));
-}
-
 struct StoreFile {
-    enum class State { Absent, Clean, Damaged };
+    // Unreadable: the file is there but this user may not read it; nothing is wrong with it.
+    enum class State { Absent, Clean, Damaged, Unreadable };
     State state = State::Absent;
     std::string bytes;
     nlohmann::json values;
-    std::string problem;  // why a damaged file could not be used
+    std::string problem;  // why a damaged or unreadable file could not be used
 };
+
+bool IsPermissionError(int error) { return error == EACCES || error == EPERM; }
 
 // Line and column (both from 1) of a byte offset, so a player editing the file can find the error.
 std::string LineAndColumn(std::string_view text, size_t offset) {
@@ -102,12 +60,72 @@ std::string LineAndColumn(std::string_view text, size_t offset) {
     return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Where nesting first goes deeper than KeyValueStore::MaxNesting, if it does (strings skipped).
+std::optional<size_t> TooDeepAt(std::string_view text) {
+    size_t depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > KeyValueStore::MaxNesting) return i;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+// Reads a text through to its first error and keeps where that is: the parser's exceptions other
+// than parse_error carry no position, but its event interface is told of every error with one.
+class ErrorFinder : public nlohmann::json_sax<nlohmann::json> {
+public:
+    std::optional<size_t> offset;
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string& lastToken,
+                     const nlohmann::json::exception&) override {
+        // `position` is just past the token that failed; point at its start.
+        offset = position >= lastToken.size() ? position - lastToken.size() : 0;
+        return false;
+    }
+};
+
+std::optional<size_t> ErrorOffset(std::string_view text) {
+    ErrorFinder finder;
+    nlohmann::json::sax_parse(text, &finder);
+    return finder.offset;
+}
+
 StoreFile ReadStoreFile(const fs::path& path) {
     StoreFile file;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return file;
-        file.state = StoreFile::State::Damaged;
+        file.state = IsPermissionError(errno) ? StoreFile::State::Unreadable : StoreFile::State::Damaged;
         file.problem = "cannot be opened: " + OsError(errno);
         return file;
     }
@@ -117,7 +135,7 @@ StoreFile ReadStoreFile(const fs::path& path) {
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
-            file.state = StoreFile::State::Damaged;
+            file.state = IsPermissionError(errno) ? StoreFile::State::Unreadable : StoreFile::State::Damaged;
             file.problem = "cannot be read: " + OsError(errno);
             ::close(fd);
             return file;
@@ -130,6 +148,12 @@ StoreFile ReadStoreFile(const fs::path& path) {
     std::string_view text = file.bytes;
     // Editors on Windows like to add a byte order mark; it is not part of the JSON.
     if (text.starts_with(kUtf8Bom)) text.remove_prefix(kUtf8Bom.size());
+    // Checked before parsing: writing such a value back would recurse as deep as it nests.
+    if (const std::optional<size_t> tooDeep = TooDeepAt(text)) {
+        file.problem = "nested deeper than " + std::to_string(KeyValueStore::MaxNesting) + " levels at " +
+                       LineAndColumn(text, *tooDeep);
+        return file;
+    }
     try {
         file.values = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
@@ -141,6 +165,15 @@ StoreFile ReadStoreFile(const fs::path& path) {
         // `byte` counts from 1 and points at the character that failed.
         file.problem = "not valid JSON at " + LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": " +
                        std::string(reason);
+        return file;
+    } catch (const nlohmann::json::exception& e) {
+        // Any other error of the parser (a number out of range) is damage just the same.
+        const std::string_view what = e.what();
+        const size_t idEnd = what.find("] ");
+        const std::string_view reason = idEnd == std::string_view::npos ? what : what.substr(idEnd + 2);
+        file.problem = "not valid JSON";
+        if (const std::optional<size_t> at = ErrorOffset(text)) file.problem += " at " + LineAndColumn(text, *at);
+        file.problem += ": " + std::string(reason);
         return file;
     }
     if (!file.values.is_object()) {
@@ -181,11 +214,31 @@ std::optional<fs::path> KeepAside(const fs::path& path, std::string& error) {
 
 KeyValueStore::KeyValueStore(fs::path folder)
     : _folder(std::move(folder)), _path(_folder / kFileName), _backupPath(WithSuffix(_path, kBackupSuffix)) {
+    const std::string advice = ". Progress cannot be saved there: pass --data-dir with a folder you can write to.";
     std::error_code ec;
     fs::create_directories(_folder, ec);
-    if (ec) Log::Error("Cannot create the save folder " + Quoted(_folder) + ": " + ec.message());
+    if (ec) throw std::runtime_error("Cannot create the data folder " + Quoted(_folder) + ": " + ec.message() + advice);
+    // Playing on with every save failing would lose the whole session; say so before it starts.
+    if (const std::optional<std::string> error = AtomicFile::CheckCanReplace(_path)) {
+        throw std::runtime_error("Cannot create files in the data folder " + Quoted(_folder) + ": " + *error +
+                                 advice);
+    }
+    // An earlier store on this folder in this process may still be writing what it was given.
+    StoreWriter::WaitForWritersOf(_path);
     RemoveStaleTempFiles();
+    _writer = std::make_unique<StoreWriter>(_path);
     Load();
+}
+
+KeyValueStore::~KeyValueStore() {
+    const bool saved = _writer->Flush();
+    if (saved) {
+        ReportSaveProblems();
+        return;
+    }
+    _writer->TakeNews();  // said once, below
+    Log::Error("Progress not saved to " + Quoted(_path) + ": " + _writer->lastError().value_or("") +
+               ". The changes since the last save are lost.");
 }
 
 void KeyValueStore::RemoveStaleTempFiles() {
@@ -207,30 +260,44 @@ void KeyValueStore::RemoveStaleTempFiles() {
     }
 }
 
+namespace {
+
+// Nothing is wrong with a file this user may not read: it is left exactly as it is.
+[[noreturn]] void ThrowUnreadable(const fs::path& path, const std::string& problem) {
+    throw std::runtime_error("Saved progress " + Quoted(path) + " " + problem +
+                             ". Nothing was changed: make it readable, or pass --data-dir with another folder.");
+}
+
+}  // namespace
+
 void KeyValueStore::Load() {
     StoreFile file = ReadStoreFile(_path);
     switch (file.state) {
         case StoreFile::State::Absent:
-            // First launch. Writing the empty store now tells at once whether saving works here.
+            // First launch: the empty store is written, so the file is there from now on.
             Save();
             return;
         case StoreFile::State::Clean:
             _values = std::move(file.values);
             // Only a file that just loaded cleanly may become the backup.
-            if (auto error = ReplaceFileAtomically(_backupPath, file.bytes)) {
+            if (auto error = AtomicFile::Replace(_backupPath, file.bytes)) {
                 Log::Warning("Cannot refresh the backup " + Quoted(_backupPath) + ": " + *error);
             }
             return;
+        case StoreFile::State::Unreadable:
+            ThrowUnreadable(_path, file.problem);
         case StoreFile::State::Damaged:
             break;
     }
+    // Read before anything is moved, so that a backup this user may not read stops the start as cleanly.
+    StoreFile backup = ReadStoreFile(_backupPath);
+    if (backup.state == StoreFile::State::Unreadable) ThrowUnreadable(_backupPath, backup.problem);
 
     std::string message = "Saved progress " + Quoted(_path) + " is damaged (" + file.problem + "); ";
     std::string asideError;
     const std::optional<fs::path> aside = KeepAside(_path, asideError);
     message += aside ? "kept it as " + Quoted(*aside) : "could not move it aside (" + asideError + ")";
 
-    StoreFile backup = ReadStoreFile(_backupPath);
     if (backup.state == StoreFile::State::Clean) {
         _values = std::move(backup.values);
         Log::Warning(message + ". Progress restored from backup " + Quoted(_backupPath) + ".");
@@ -270,9 +337,10 @@ int32_t KeyValueStore::GetInt(const std::string& key, int32_t defaultValue) cons
 }
 
 void KeyValueStore::SetInt(const std::string& key, int32_t value) {
+    ReportSaveProblems();
     const auto it = _values.find(key);
-    // Same value already on disk: nothing to make durable.
-    if (_lastSaveSucceeded && it != _values.end() && it->is_number_integer() && *it == value) return;
+    // Same value already on disk or on its way: nothing to write, unless writes are failing.
+    if (it != _values.end() && it->is_number_integer() && *it == value && lastSaveSucceeded()) return;
     _values[key] = value;
     _reportedKeys.erase(key);
     Save();
@@ -281,20 +349,46 @@ void KeyValueStore::SetInt(const std::string& key, int32_t value) {
 bool KeyValueStore::HasKey(const std::string& key) const { return _values.contains(key); }
 
 void KeyValueStore::DeleteKey(const std::string& key) {
+    ReportSaveProblems();
     if (_values.erase(key) == 0) return;
     _reportedKeys.erase(key);
     Save();
 }
 
-void KeyValueStore::Save() {
-    // A key that is not valid UTF-8 must not stop every other value from being saved.
-    const std::string bytes = _values.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    const std::optional<std::string> error = ReplaceFileAtomically(_path, bytes);
-    _lastSaveSucceeded = !error;
-    if (error) {
-        Log::Error("Progress not saved to " + Quoted(_path) + ": " + *error +
-                   ". Changes are kept until the game closes.");
+bool KeyValueStore::Flush() {
+    const bool saved = _writer->Flush();
+    ReportSaveProblems();
+    return saved;
+}
+
+void KeyValueStore::ReportSaveProblems() {
+    if (!_writer->hasNews()) return;
+    for (const std::optional<std::string>& error : _writer->TakeNews()) {
+        if (error) {
+            Log::Error("Progress not saved to " + Quoted(_path) + ": " + *error +
+                       ". The changes are kept, and saved once writing works again.");
+        } else {
+            Log::Info("Progress saved to " + Quoted(_path) + " again.");
+        }
     }
+}
+
+std::optional<std::string> KeyValueStore::lastSaveError() const { return _writer->lastError(); }
+
+void KeyValueStore::Save() {
+    // One top-level entry a line, as before, but anything nested written on that line: the file
+    // stays in proportion to what it holds. A key that is not valid UTF-8 must not stop every
+    // other value from being saved.
+    constexpr auto replace = nlohmann::json::error_handler_t::replace;
+    std::string bytes = "{";
+    for (const auto& [key, value] : _values.items()) {
+        bytes += bytes.size() == 1 ? "\n  " : ",\n  ";
+        bytes += nlohmann::json(key).dump(-1, ' ', false, replace);
+        bytes += ": ";
+        bytes += value.dump(-1, ' ', false, replace);
+    }
+    bytes += bytes.size() == 1 ? "}\n" : "\n}\n";
+    _writer->Submit(std::move(bytes));
 }
 
 }  // namespace engine

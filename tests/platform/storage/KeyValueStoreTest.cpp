@@ -1,8 +1,11 @@
 #include "platform/storage/KeyValueStore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +14,7 @@
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -141,7 +145,10 @@ TEST_F(KeyValueStoreTest, InterruptedWriteNeverLosesTheLastGoodValue) {
     fs::create_directory(blocker);
     reports.clear();
     store.SetInt("level", 9);
+    EXPECT_FALSE(store.Flush());
     EXPECT_FALSE(store.lastSaveSucceeded());
+    ASSERT_TRUE(store.lastSaveError());
+    EXPECT_NE(store.lastSaveError()->find("Is a directory"), std::string::npos) << *store.lastSaveError();
     EXPECT_EQ(store.GetInt("level"), 9) << "the value is still held for this session";
     ASSERT_EQ(Problems().size(), 1u) << AllReports();
     EXPECT_EQ(Problems()[0].level, LogLevel::Error);
@@ -152,6 +159,7 @@ TEST_F(KeyValueStoreTest, InterruptedWriteNeverLosesTheLastGoodValue) {
     EXPECT_EQ(KeyValueStore(folder).GetInt("level"), 7);
 
     store.SetInt("level", 9);
+    EXPECT_TRUE(store.Flush());
     EXPECT_TRUE(store.lastSaveSucceeded()) << "the same value is written again once saving works";
     EXPECT_EQ(KeyValueStore(folder).GetInt("level"), 9);
 }
@@ -193,10 +201,31 @@ TEST_F(KeyValueStoreTest, ValuesThatAreNotIntegersSurviveARewrite) {
     EXPECT_EQ(Problems().size(), unusable.size()) << "each unusable key is reported once\n" << AllReports();
 
     store.SetInt("level", 3);
+    store.Flush();
     ASSERT_TRUE(store.lastSaveSucceeded());
     nlohmann::json expected = original;
     expected["level"] = 3;
     EXPECT_EQ(nlohmann::json::parse(ReadBytes(prefs())), expected);
+}
+
+TEST_F(KeyValueStoreTest, NestedValuesWithinTheLimitAreKeptAndSavedOnTheirLine) {
+    // As deep as a file may nest (its top-level object is one level), and a string of brackets
+    // (after an escaped quote) that is no nesting at all.
+    const std::string deep =
+        std::string(KeyValueStore::MaxNesting - 1, '[') + "1" + std::string(KeyValueStore::MaxNesting - 1, ']');
+    const std::string note = "\"\\\"" + std::string(100, '[') + "\"";
+    const std::string handEdited = "{\"level\": 2, \"deep\": " + deep + ", \"note\": " + note + "}";
+    WriteBytes(prefs(), handEdited);
+
+    KeyValueStore store(folder);
+    EXPECT_TRUE(Problems().empty()) << AllReports();
+    EXPECT_TRUE(FilesStartingWith("prefs.json.corrupt-").empty());
+    store.SetInt("level", 3);
+    ASSERT_TRUE(store.Flush());
+
+    // One top-level entry a line and each value whole on its line: the file grows with what it
+    // holds, not with the square of its depth.
+    EXPECT_EQ(ReadBytes(prefs()), "{\n  \"deep\": " + deep + ",\n  \"level\": 3,\n  \"note\": " + note + "\n}\n");
 }
 
 struct DamagedCase {
@@ -265,6 +294,10 @@ TEST_P(KeyValueStoreDamagedTest, WithoutBackupStartsWithDefaults) {
     EXPECT_NE(report->text.find("Starting with defaults"), std::string::npos) << report->text;
 }
 
+// Deeper than any file may nest; once, loading this much passed as clean and the first save then
+// overflowed the stack.
+const std::string kDeepArrays(100000, '[');
+
 INSTANTIATE_TEST_SUITE_P(
     Contents, KeyValueStoreDamagedTest,
     ::testing::Values(DamagedCase{"Truncated", "{\r\n  \"level\": 3,\r\n  \"coins\": "sv,
@@ -272,8 +305,115 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"TrailingBrace", "{\"level\": 3}\n}\n"sv, "line 2, column 1"},
                       DamagedCase{"NotAnObject", "[5, 120]\n"sv, "not a JSON object"},
                       DamagedCase{"BinaryGarbage", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"sv, "line 1, column 1"},
-                      DamagedCase{"Empty", ""sv, "line 1, column 1"}),
+                      DamagedCase{"Empty", ""sv, "line 1, column 1"},
+                      // Valid JSON syntax, but out of the parser's range: every start once failed on it.
+                      DamagedCase{"NumberOutOfRange", R"({"LevelsFinishedKey":4,"x":1e400})"sv,
+                                  "line 1, column 28: number overflow parsing '1e400'"},
+                      DamagedCase{"NestedTooDeep", kDeepArrays, "nested deeper than 64 levels at line 1, column 65"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
+
+// A file no one may read, not even root: the store meets it through a link named like its own file.
+constexpr const char* kUnreadableForAll = "/proc/sys/vm/drop_caches";
+
+bool UnreadableForAllWorks() {
+    const int fd = ::open(kUnreadableForAll, O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    return fd < 0 && errno == EACCES;
+}
+
+struct UnusableCase {
+    const char* name;
+    // Sets the place up under `base` and returns the data folder to open.
+    fs::path (*prepare)(const fs::path& base);
+    const char* says;
+    enum class Needs { Nothing, NotRoot, UnreadableForAll } needs = Needs::Nothing;
+};
+
+void PrintTo(const UnusableCase& unusable, std::ostream* out) { *out << unusable.name; }
+
+class KeyValueStoreUnusableTest : public KeyValueStoreTest, public ::testing::WithParamInterface<UnusableCase> {
+protected:
+    void TearDown() override {
+        // A folder a case locked must be removable again.
+        std::error_code ignored;
+        for (const auto& entry : fs::recursive_directory_iterator(folder, ignored))
+            if (entry.is_directory(ignored)) fs::permissions(entry.path(), fs::perms::owner_all, ignored);
+        KeyValueStoreTest::TearDown();
+    }
+
+    std::vector<std::string> Listing(const fs::path& where) const {
+        std::vector<std::string> names;
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(where, ignored)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_P(KeyValueStoreUnusableTest, SaysAtOnceThatProgressCannotBeKeptThere) {
+    const UnusableCase& c = GetParam();
+    if (c.needs == UnusableCase::Needs::NotRoot && ::geteuid() == 0)
+        GTEST_SKIP() << "root may write and read a folder whatever its mode; the /proc cases cover root";
+    if (c.needs == UnusableCase::Needs::UnreadableForAll && !UnreadableForAllWorks())
+        GTEST_SKIP() << kUnreadableForAll << " can be read here";
+    const fs::path dataFolder = c.prepare(folder);
+    const std::vector<std::string> before = Listing(dataFolder);
+
+    std::string message;
+    try {
+        KeyValueStore store(dataFolder);
+        ADD_FAILURE() << "the store opened in " << dataFolder << "\n" << AllReports();
+    } catch (const std::runtime_error& e) {
+        message = e.what();
+    }
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    EXPECT_NE(message.find("--data-dir"), std::string::npos) << "says what to do: " << message;
+    // A permission problem is not damage: nothing is called damaged, moved aside or replaced.
+    EXPECT_EQ(message.find("damaged"), std::string::npos) << message;
+    EXPECT_EQ(AllReports().find("damaged"), std::string::npos) << AllReports();
+    EXPECT_EQ(Listing(dataFolder), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, KeyValueStoreUnusableTest,
+    ::testing::Values(
+        UnusableCase{"ProcSelf", [](const fs::path&) { return fs::path("/proc/self"); },
+                     "Cannot create files in the data folder '/proc/self'"},
+        UnusableCase{"UnderAFile",
+                     [](const fs::path& base) {
+                         WriteBytes(base / "a-file", "x");
+                         return base / "a-file" / "profile";
+                     },
+                     "Cannot create the data folder"},
+        UnusableCase{"ReadOnlyFolder",
+                     [](const fs::path& base) {
+                         fs::create_directory(base / "locked");
+                         fs::permissions(base / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+                         return base / "locked";
+                     },
+                     "Cannot create files in the data folder", UnusableCase::Needs::NotRoot},
+        UnusableCase{"UnreadableFolder",
+                     [](const fs::path& base) {
+                         fs::create_directory(base / "closed");
+                         fs::permissions(base / "closed", fs::perms::none);
+                         return base / "closed";
+                     },
+                     "Permission denied", UnusableCase::Needs::NotRoot},
+        UnusableCase{"UnreadableFile",
+                     [](const fs::path& base) {
+                         fs::create_symlink(kUnreadableForAll, base / "prefs.json");
+                         return base;
+                     },
+                     "prefs.json' cannot be opened: Permission denied", UnusableCase::Needs::UnreadableForAll},
+        // The damaged file stays where it is too: the backup is read before anything is moved.
+        UnusableCase{"DamagedFileWithAnUnreadableBackup",
+                     [](const fs::path& base) {
+                         WriteBytes(base / "prefs.json", "{\"level\": ");
+                         fs::create_symlink(kUnreadableForAll, base / "prefs.json.bak");
+                         return base;
+                     },
+                     "prefs.json.bak' cannot be opened: Permission denied", UnusableCase::Needs::UnreadableForAll}),
+    [](const ::testing::TestParamInfo<UnusableCase>& info) { return info.param.name; });
 
 class DataFolderTest : public ::testing::Test {
 protected:
