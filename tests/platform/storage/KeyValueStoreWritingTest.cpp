@@ -168,6 +168,24 @@ TEST_F(KeyValueStoreWritingTest, AChangeNeverWaitsForTheDisk) {
     EXPECT_NE(problems[0].find("fsync"), std::string::npos) << problems[0];
 }
 
+TEST_F(KeyValueStoreWritingTest, AWriteThatFailsOnItsOwnIsReportedByTheNextFrame) {
+    Engine engine;
+    engine.SetStore(std::make_unique<KeyValueStore>(folder));
+    ASSERT_TRUE(engine.store()->Flush());
+    // A folder where the write's temp file must go makes it fail.
+    fs::create_directory(prefs().string() + ".tmp-" + std::to_string(::getpid()));
+
+    engine.store()->SetInt("level", 2);
+    for (const auto deadline = Clock::now() + 5s; Clock::now() < deadline && engine.store()->lastSaveSucceeded();)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_FALSE(engine.store()->lastSaveSucceeded());
+    engine.Frame(1.0f / 60.0f);
+    ASSERT_EQ(problems.size(), 1u) << AllProblems();
+    EXPECT_NE(problems[0].find(prefs().string()), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("Is a directory"), std::string::npos) << problems[0];
+    fs::remove(prefs().string() + ".tmp-" + std::to_string(::getpid()));
+}
+
 struct FlushPoint {
     const char* name;
     void (*reach)(Engine& engine);
