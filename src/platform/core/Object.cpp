@@ -27,6 +27,8 @@ ObjectHandle ObjectTable::Add(Object* object) {
         slots.emplace_back();
     }
     slots[index].object = object;
+    _slotData = slots.data();
+    _slotCount = slots.size();
     return {index, slots[index].generation};
 }
 
@@ -38,13 +40,6 @@ void ObjectTable::Remove(ObjectHandle handle) {
     slot.object = nullptr;
     ++slot.generation;
     FreeSlots().push_back(handle.index);
-}
-
-Object* ObjectTable::Find(ObjectHandle handle) {
-    auto& slots = Slots();
-    if (handle.index == 0 || handle.index >= slots.size()) return nullptr;
-    const Slot& slot = slots[handle.index];
-    return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
 size_t ObjectTable::LiveCount() { return Slots().size() - 1 - FreeSlots().size(); }

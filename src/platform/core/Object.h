@@ -20,20 +20,31 @@ class Object;
 /// The table of live objects. Each object takes a slot on construction and gives it back (with a
 /// new generation) on destruction; lookups are O(1). Single-threaded, like the rest of the engine.
 class ObjectTable {
-public:
-    static ObjectHandle Add(Object* object);
-    static void Remove(ObjectHandle handle);
-    /// The live object behind a handle, or nullptr once it is freed.
-    static Object* Find(ObjectHandle handle);
-    static size_t LiveCount();
-
-private:
     struct Slot {
         Object* object = nullptr;
         uint32_t generation = 1;
     };
+
+public:
+    static ObjectHandle Add(Object* object);
+    static void Remove(ObjectHandle handle);
+    /// The live object behind a handle, or nullptr once it is freed. Inline: every Ref read
+    /// (`if (ref)`, `ref->`) comes through here, many times a frame.
+    static Object* Find(ObjectHandle handle) {
+        // Slot 0 never holds an object, so the empty handle needs no test of its own.
+        if (handle.index >= _slotCount) return nullptr;
+        const Slot& slot = _slotData[handle.index];
+        return slot.generation == handle.generation ? slot.object : nullptr;
+    }
+    static size_t LiveCount();
+
+private:
     static std::vector<Slot>& Slots();
     static std::vector<uint32_t>& FreeSlots();
+    // A view of Slots() kept current by Add, constant-initialised so that Find works (finding
+    // nothing) even before the table is first built.
+    static inline const Slot* _slotData = nullptr;
+    static inline size_t _slotCount = 0;
 };
 
 /// Base of everything a `Ref` can point at. Copying an object gives the copy its own handle:

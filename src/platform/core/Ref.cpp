@@ -1,5 +1,10 @@
 #include "platform/core/Ref.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
 #include <unordered_map>
 
 namespace engine {
@@ -37,6 +42,14 @@ void CloneMap::RemapRecordedRefs() {
 namespace detail {
 void RefRecorder::Record(void* ref, Retarget retarget) { _active->_impl->refs[ref] = retarget; }
 void RefRecorder::Forget(void* ref) { _active->_impl->refs.erase(ref); }
+
+void ThrowEmptyRefDereferenced(const std::type_info& type) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : type.name();
+    std::free(readable);
+    throw std::logic_error(name + " dereferenced while empty: it was never set, or its target was destroyed");
+}
 }  // namespace detail
 
 }  // namespace engine

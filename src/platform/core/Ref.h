@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 
 #include "platform/core/Object.h"
 
@@ -10,8 +11,11 @@ namespace engine {
 class CloneMap;
 
 namespace detail {
-/// While a template is being copied, every Ref constructed or assigned is recorded here, so that
-/// the copy's Refs into the template can be pointed at the copy afterwards (see Instantiate).
+/// While a template is being copied, every Ref that takes a target (by any constructor: from a
+/// Ref, a pointer or an object) or is assigned is recorded here, so that the copy's Refs into the
+/// template can be pointed at the copy afterwards (see Instantiate). Because the recording lives in
+/// Ref itself, a hand-written copy constructor cannot skip it, however it builds its Refs. Only a
+/// Ref made empty and never assigned goes unrecorded, and it has nothing to retarget.
 class RefRecorder {
 public:
     using Retarget = void (*)(void* ref, const CloneMap& map);
@@ -23,6 +27,9 @@ private:
     friend class engine::CloneMap;
     static inline thread_local CloneMap* _active = nullptr;
 };
+
+/// Out of line so that the check in Ref's dereference stays one compare and branch.
+[[noreturn]] void ThrowEmptyRefDereferenced(const std::type_info& type);
 }  // namespace detail
 
 /// The one way a component holds another object or component. It reads as null once its target
@@ -33,8 +40,14 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) { Set(target); }
-    Ref(T& target) { Set(&target); }
+    Ref(T* target) {
+        Set(target);
+        Record();
+    }
+    Ref(T& target) {
+        Set(&target);
+        Record();
+    }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) {
         Set(other.Get());
@@ -56,8 +69,16 @@ public:
 
     /// The target, or nullptr when unset or destroyed.
     T* Get() const { return ObjectTable::Find(_handle) ? _ptr : nullptr; }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    /// The target, which must be present: reaching through an empty Ref (never set, or its target
+    /// destroyed) throws std::logic_error naming T, a programmer error caught at the top and
+    /// reported, instead of a read through a dangling or null pointer.
+    T* operator->() const { return &**this; }
+    T& operator*() const {
+        T* target = Get();
+        if (!target) [[unlikely]]
+            detail::ThrowEmptyRefDereferenced(typeid(Ref));
+        return *target;
+    }
     explicit operator bool() const { return Get() != nullptr; }
 
     /// Destroy was called on the target this frame (it is still alive until the end of the frame).
@@ -67,6 +88,8 @@ public:
     }
     ObjectHandle Handle() const { return _handle; }
 
+    /// Equal when both read as the same target, or both read as null: a Ref whose target was
+    /// destroyed equals an empty one. The hash below follows the same rule.
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return !a; }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
@@ -132,9 +155,10 @@ void Ref<T>::RetargetThunk(void* self, const CloneMap& map) {
 
 }  // namespace engine
 
+/// Hashes what the Ref reads now, as operator== compares it, so every empty Ref hashes alike. Like
+/// its equality, a Ref's hash changes when its target is freed at the end of a frame: a Ref kept in
+/// an unordered container across frames must leave it before its target goes.
 template <class T>
 struct std::hash<engine::Ref<T>> {
-    size_t operator()(const engine::Ref<T>& ref) const noexcept {
-        return std::hash<uint64_t>()((uint64_t(ref.Handle().index) << 32) | ref.Handle().generation);
-    }
+    size_t operator()(const engine::Ref<T>& ref) const noexcept { return std::hash<const T*>()(ref.Get()); }
 };

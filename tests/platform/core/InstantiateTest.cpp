@@ -29,6 +29,39 @@ public:
     void Awake() override { awokeWithChild = child && child->transform().IsChildOf(transform()); }
 };
 
+/// An interface a component implements, held through Ref<Interface>.
+struct Pokeable {
+    virtual ~Pokeable() = default;
+};
+class PokeableProbe : public Behaviour<PokeableProbe>, public Pokeable {};
+
+/// A component whose copy constructor builds every Ref itself, from raw pointers and objects,
+/// instead of copying the Refs: each one still has to land in the copy.
+class Rebuilder : public Behaviour<Rebuilder> {
+public:
+    Rebuilder() = default;
+    Rebuilder(const Rebuilder& other)
+        : Behaviour(other),
+          fromPointer(other.fromPointer.Get()),
+          fromObject(*other.fromObject),
+          asInterface(other.asInterface.Get()),
+          outside(other.outside.Get()) {
+        assigned = other.assigned.Get();
+        for (const Ref<SceneObject>& ref : other.list) list.emplace_back(ref.Get());
+        // A short-lived Ref into the template, gone before the copy is finished.
+        const Ref<SceneObject> scratch = other.fromPointer.Get();
+        scratchWasSet = static_cast<bool>(scratch);
+    }
+
+    Ref<SceneObject> fromPointer;
+    Ref<Probe> fromObject;
+    Ref<Pokeable> asInterface;
+    Ref<SceneObject> assigned;
+    std::vector<Ref<SceneObject>> list;
+    Ref<SceneObject> outside;
+    bool scratchWasSet = false;
+};
+
 class InstantiateTest : public EngineFixture {
 protected:
     SceneObject& BuildTemplate(SceneObject& outside, std::shared_ptr<const Palette> palette) {
@@ -73,6 +106,41 @@ TEST_F(InstantiateTest, RefsIntoTheTemplatePointAtTheCopyAndEverythingElseIsShar
     EXPECT_TRUE(prefab.isTemplate());
     EXPECT_FALSE(copy.isTemplate());
     EXPECT_THAT(journal, ElementsAre("Liquid.Awake", "Liquid.OnEnable"));
+}
+
+TEST_F(InstantiateTest, RefsBuiltFromRawPointersInACopyConstructorPointAtTheCopyToo) {
+    SceneObject& outside = Make("Scene thing");
+    SceneObject& prefab = engine.CreateTemplate("Formation");
+    SceneObject& child = engine.CreateObject("Bubble", &prefab.transform());
+    Probe& probe = child.AddComponent<Probe>();
+    PokeableProbe& pokeable = child.AddComponent<PokeableProbe>();
+    Rebuilder& original = prefab.AddComponent<Rebuilder>();
+    original.fromPointer = &child;
+    original.fromObject = &probe;
+    original.asInterface = &pokeable;
+    original.assigned = &child;
+    original.list = {&prefab, &child};
+    original.outside = &outside;
+
+    SceneObject& copy = Instantiate(prefab);
+    ASSERT_EQ(copy.transform().childCount(), 1);
+    SceneObject& copiedChild = copy.transform().GetChild(0)->gameObject();
+    const Rebuilder& rebuilt = *copy.GetComponent<Rebuilder>();
+
+    EXPECT_EQ(rebuilt.fromPointer.Get(), &copiedChild) << "built from a pointer";
+    EXPECT_EQ(rebuilt.fromObject.Get(), copiedChild.GetComponent<Probe>()) << "built from an object";
+    EXPECT_EQ(rebuilt.asInterface.Get(), static_cast<Pokeable*>(copiedChild.GetComponent<PokeableProbe>()))
+        << "an interface built from a pointer";
+    EXPECT_EQ(rebuilt.assigned.Get(), &copiedChild) << "assigned a pointer";
+    EXPECT_THAT(rebuilt.list, ElementsAre(Ref<SceneObject>(&copy), Ref<SceneObject>(&copiedChild)))
+        << "emplaced from pointers";
+    EXPECT_EQ(rebuilt.outside.Get(), &outside) << "outside the template: left alone";
+    EXPECT_TRUE(rebuilt.scratchWasSet);
+
+    // The template's own Refs still point into the template.
+    EXPECT_EQ(original.fromPointer.Get(), &child);
+    EXPECT_EQ(original.fromObject.Get(), &probe);
+    EXPECT_EQ(original.asInterface.Get(), static_cast<Pokeable*>(&pokeable));
 }
 
 TEST_F(InstantiateTest, TemplatesNeverUpdateAndSurviveSceneLoads) {
