@@ -7,7 +7,6 @@
 #include "game/GameManager.h"
 #include "game/SceneSwitcher.h"
 #include "game/TimeManager.h"
-#include "platform/Application.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/storage/KeyValueStore.h"
@@ -68,15 +67,19 @@ TEST_F(LevelToolsTest, TheSwitcherShiftsTheStoredCountAndPlaysTheLevelItNames) {
 }
 
 TEST_F(LevelToolsTest, TheSwitcherRemovesItselfOutsideTheEditorAndItsKeysDoNothing) {
-    ASSERT_FALSE(engine::Application::isEditor());
     StartLevel(1);
+    const engine::Ref<GameManager> manager = GameManager::Instance;
     const engine::Ref<engine::SceneObject> object = engine.CreateObject("Level switcher");
-    object->AddComponent<SceneSwitcher>(engine::KeyCode::N, engine::KeyCode::P);
+    const engine::Ref<SceneSwitcher> switcher =
+        &object->AddComponent<SceneSwitcher>(engine::KeyCode::N, engine::KeyCode::P);
+    EXPECT_TRUE(switcher.IsPendingDestroy()) << "it asks for its removal as soon as it is made";
     engine.Service<engine::InputSystem>().PressKey(engine::KeyCode::N);
     Step(2);
     ASSERT_TRUE(object) << "the object stays";
+    EXPECT_FALSE(switcher);
     EXPECT_EQ(object->GetComponent<SceneSwitcher>(), nullptr);
     EXPECT_EQ(StoredLevelsFinished(), 1);
+    EXPECT_TRUE(manager) << "the level was not loaded again";
     EXPECT_EQ(LevelPlaying(), 2);
 }
 

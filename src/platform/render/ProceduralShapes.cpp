@@ -146,12 +146,14 @@ void ProceduralShapes::Star(MeshData& out, int points, float innerRatio, const C
         out.vertices.insert(out.vertices.end(), {centre, a, b});
         out.indices.insert(out.indices.end(), {base, base + 1, base + 2});
     }
-    // A separate outline ring carries the anti-aliasing feather.
+    // A separate outline ring carries the anti-aliasing feather. Every outline point, tip or
+    // valley, sits between a lit and a shaded facet, so the ring takes the colour halfway between.
     const int ring = static_cast<int>(out.vertices.size());
+    const Color edge = Color::Lerp(light, dark, 0.5f);
     for (int i = 0; i < n; ++i) {
         MeshVertex v;
         v.position = outline[i];
-        v.color = (i % 2 == 0) ? Color::Lerp(light, dark, 0.5f) : Color::Lerp(light, dark, 0.5f);
+        v.color = edge;
         out.vertices.push_back(v);
     }
     MeshBuilder(out).FeatherClosed(ring, n);

@@ -71,7 +71,6 @@ TEST_F(LifecycleTest, DestroyedObjectStaysFindableUntilEndOfFrameThenRefsReadNul
     SceneObject& parent = Make("parent");
     SceneObject& child = Make("child", &parent.transform());
     Probe& probe = child.AddComponent<Probe>(&journal);
-    SceneObject& holder = Make("holder");
     Ref<SceneObject> childRef = &child;
     Ref<Probe> probeRef = &probe;
     Step();
@@ -82,7 +81,8 @@ TEST_F(LifecycleTest, DestroyedObjectStaysFindableUntilEndOfFrameThenRefsReadNul
     EXPECT_TRUE(childRef.IsPendingDestroy());
     EXPECT_TRUE(probeRef.IsPendingDestroy());
     EXPECT_EQ(parent.GetComponentsInChildren<Probe>().size(), 1u);
-    EXPECT_EQ(holder.transform().childCount(), 0);
+    ASSERT_EQ(parent.transform().childCount(), 1) << "the child stays in its parent until the end of the frame";
+    EXPECT_EQ(parent.transform().GetChild(0), &child.transform());
 
     journal.clear();
     Step();

@@ -151,22 +151,37 @@ TEST_F(CoroutineTest, AnExceptionInsideACoroutineReachesTheFrame) {
 }
 
 TEST_F(CoroutineTest, CoroutineThatDestroysItsOwnObjectEndsCleanly) {
+    // Notes when the coroutine's frame is torn down, with the locals it holds.
+    struct FrameGuard {
+        int* destroyed;
+        ~FrameGuard() { ++*destroyed; }
+    };
     struct SelfDestroyer : Behaviour<SelfDestroyer> {
-        int steps = 0;
+        int* steps = nullptr;
+        int* framesDestroyed = nullptr;
         Coroutine Co_Run() {
-            ++steps;
+            FrameGuard guard{framesDestroyed};
+            ++*steps;
             co_await NextFrame{};
-            ++steps;
+            ++*steps;
             Destroy(gameObject());
             co_await NextFrame{};
-            ++steps;
+            ++*steps;
         }
     };
+    int steps = 0, framesDestroyed = 0;
     SelfDestroyer& d = Make("d").AddComponent<SelfDestroyer>();
+    d.steps = &steps;
+    d.framesDestroyed = &framesDestroyed;
     Ref<SelfDestroyer> ref = &d;
     d.StartCoroutine(d.Co_Run());
+    Step();
+    EXPECT_EQ(steps, 2) << "it ran on up to its next wait after asking for its own destruction";
+    EXPECT_FALSE(ref) << "the object went at the end of that frame";
+    EXPECT_EQ(framesDestroyed, 1) << "and took the suspended coroutine with it";
     Step(3);
-    EXPECT_FALSE(ref);
+    EXPECT_EQ(steps, 2) << "it never resumed after its owner went";
+    EXPECT_EQ(framesDestroyed, 1);
 }
 
 }  // namespace
