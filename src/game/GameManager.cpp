@@ -141,7 +141,10 @@ void GameManager::Credit(uint32_t gems) {
     const int64_t total = static_cast<int64_t>(GameData::TotalPlayerCurrency()) + gems;
     GameData::SetTotalPlayerCurrency(
         static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max())));
-    _currencyEarnedThisLevel += gems;
+    // The level's own count saturates the same way: the largest tuning the files accept would wrap
+    // it within one source and a few bubbles.
+    _currencyEarnedThisLevel = static_cast<uint32_t>(
+        std::min<uint64_t>(uint64_t{_currencyEarnedThisLevel} + gems, std::numeric_limits<uint32_t>::max()));
 }
 
 void GameManager::RewardSourceDestroyed() { Credit(Config().CurrencyPerSource()); }

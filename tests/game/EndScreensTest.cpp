@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ constexpr uint32_t AMOUNT = 5;
 /// The shooting set with the levels these cases play, and a source worth enough that clearing
 /// level 2 earns 42 gems: 39 for the source and one for each bubble of its row of three.
 struct EndingAssets {
-    EndingAssets()
+    explicit EndingAssets(uint32_t perSource = 39, uint32_t perBubble = 1)
         : levels(FixtureAssets("shooting"), "levels/Levels.json",
                  {{"forcedBubblesLevels", nlohmann::json::array()},
                   {"initialLevels",
@@ -42,8 +43,8 @@ struct EndingAssets {
                     {{"bubblesCount", 4}, {"phasesPrefabs", {"target"}}},
                     {{"bubblesCount", 1}, {"phasesPrefabs", {"target"}}}}}}),
           assets(levels.path(), "config/Config.json",
-                 {{"currencyPerSource", 39},
-                  {"currencyPerBubble", 1},
+                 {{"currencyPerSource", perSource},
+                  {"currencyPerBubble", perBubble},
                   {"buyExtraBubblesPrice", PRICE},
                   {"buyExtraBubblesAmount", AMOUNT}}) {}
     AssetVariant levels;
@@ -62,7 +63,8 @@ public:
 
 class EndScreensTest : private EndingAssets, public testing_support::ShootingFixture {
 protected:
-    EndScreensTest() : ShootingFixture(assets.path()) {
+    explicit EndScreensTest(uint32_t perSource = 39, uint32_t perBubble = 1)
+        : EndingAssets(perSource, perBubble), ShootingFixture(assets.path()) {
         _connections += GameManager::OnLevelStarted.Subscribe([this](int32_t level) { started.push_back(level); });
     }
 
@@ -94,6 +96,22 @@ TEST_F(EndScreensTest, TheWinScreenShowsTheGemsEarnedAndTheShotsLeft) {
     const auto texts = TextsOf(*screen);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "42 Gems Earned"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "3 Bubbles Left"), texts.end());
+}
+
+/// The largest gem values the tuning accepts, for the source and each bubble.
+class RichEndScreensTest : public EndScreensTest {
+protected:
+    static constexpr uint32_t MOST = std::numeric_limits<uint32_t>::max();
+    RichEndScreensTest() : EndScreensTest(MOST, MOST) {}
+};
+
+TEST_F(RichEndScreensTest, TheGemsEarnedSaturateLikeTheStoredTotalInsteadOfWrapping) {
+    WinScreen* screen = Win();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(Manager().CurrencyEarnedThisLevel(), MOST);
+    EXPECT_EQ(GameData::TotalPlayerCurrency(), std::numeric_limits<int32_t>::max());
+    const auto texts = TextsOf(*screen);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), std::to_string(MOST) + " Gems Earned"), texts.end());
 }
 
 TEST_F(EndScreensTest, BuyingWithExactlyThePriceSpendsItAllAndPlayGoesOnAtNormalSpeed) {
