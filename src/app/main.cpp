@@ -139,13 +139,16 @@ int Run(const Options& options, std::optional<engine::InputRecording> replay) {
     auto& input = engine.Service<engine::InputSystem>();
     if (replay) graphics.SetOffscreenSize(replay->header.screen);
     if (!options.headless) {
+        // Fitted to the display (or as the player left it), unless a replay needs its recorded size.
         engine::Window::Options windowOptions;
+        windowOptions.store = engine.store();
         if (replay) {
             windowOptions.width = replay->header.screen.x;
             windowOptions.height = replay->header.screen.y;
         }
         window = std::make_unique<engine::Window>(windowOptions);
         graphics.UseWindow(*window);
+        input.SetWindow(window.get());
     }
     if (replay && graphics.screenSize() != replay->header.screen) {
         const glm::ivec2 size = graphics.screenSize();

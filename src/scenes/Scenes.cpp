@@ -81,6 +81,7 @@ void BuildLevel(Engine& engine, const GameContent& content) {
                      content.progressCirclePrefab);
     BuildGemLabel(engine, AddHudPlace(engine, canvas, "GemLabel", {1.0f, 1.0f}, {-40, -50}, {300, 90}));
     BuildRewardTextSpot(engine, AddHudPlace(engine, canvas, "RewardTextPlayer", {0.5f, 1.0f}, {0, -300}, {800, 320}));
+    BuildPauseScreen(engine);
 }
 
 }  // namespace

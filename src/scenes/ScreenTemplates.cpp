@@ -7,6 +7,7 @@
 #include "game/BuyExtraBubbles.h"
 #include "game/FailScreen.h"
 #include "game/GameCanvas.h"
+#include "game/LifecyclePause.h"
 #include "game/SettingsPanel.h"
 #include "game/TouchBlocker.h"
 #include "game/WinScreen.h"
@@ -29,6 +30,8 @@ namespace {
 // Above the in-level HUD (0), below the fade that opens a level (1000).
 constexpr int SCREEN_ORDER = 50;
 constexpr int PANEL_ORDER = 60;
+// Over every screen and panel: whatever was up, the game is paused now.
+constexpr int PAUSE_ORDER = 70;
 // The offer's canvas in world units: its 900-unit card spans about two thirds of the field.
 constexpr float OFFER_SCALE = 0.013f;
 constexpr glm::vec2 OFFER_SIZE{900.0f, 620.0f};
@@ -425,6 +428,37 @@ SceneObject& BuildSettingsPanelTemplate(Engine& engine) {
     Bind(TextButton(engine, on, "Resume", {0.0f, -255.0f}, {560.0f, 160.0f}, GREEN, "Resume"), panel,
          &SettingsPanel::ClosePressed);
     return root;
+}
+
+void BuildPauseScreen(Engine& engine) {
+    SceneObject& root = engine.CreateObject("PauseScreen");
+    root.AddComponent<Canvas>().sortingOrder = PAUSE_ORDER;
+    root.AddComponent<RectTransform>();
+    auto& pause = root.AddComponent<LifecyclePause>();
+
+    // The dim is one big button: the tap that resumes lands on it, so the board never sees it.
+    SceneObject& screen = engine.CreateObject("Screen", &root.transform());
+    screen.AddComponent<RectTransform>().Stretch();
+    Fill(screen, DIM);
+    Bind(screen.AddComponent<Button>(), pause, &LifecyclePause::ResumePressed);
+    Transform& on = screen.transform();
+
+    // A round pause sign: two bars on a bubble-blue disc with a darker rim.
+    SceneObject& rim = UiElement(engine, on, "Sign", {0.0f, 230.0f}, glm::vec2(300.0f));
+    Shape(rim, Sprite::Circle(), ROYAL.Scaled(0.75f));
+    SceneObject& disc = UiElement(engine, rim.transform(), "Disc", {0.0f, 8.0f}, glm::vec2(280.0f));
+    Shape(disc, Sprite::Circle(), ROYAL);
+    for (float side : {-1.0f, 1.0f}) {
+        SceneObject& bar = UiElement(engine, disc.transform(), "Bar", {side * 45.0f, 0.0f}, {58.0f, 150.0f});
+        Fill(bar, Color::White(), 18.0f);
+    }
+    Caption(engine, on, "Paused", 130.0f, {0.0f, -20.0f}, {900.0f, 170.0f});
+    Text& hint = Caption(engine, on, "Tap to resume", 64.0f, {0.0f, -150.0f}, {900.0f, 100.0f});
+    hint.color = Color::FromHex(0xdfe6ff);
+    hint.gameObject().AddComponent<Varnok::Visual::UIScaleWave>();  // a gentle pulse: tap anywhere
+
+    pause.screen = screen;
+    screen.SetActive(false);
 }
 
 void BuildSettingsButton(Engine& engine, SceneObject& place, GameCanvas& canvas) {

@@ -30,6 +30,9 @@ public:
     virtual void Stop(VoiceId voice) = 0;
     virtual bool IsPlaying(VoiceId voice) const = 0;
     virtual void SetMuted(bool muted) = 0;
+    /// Paused, what plays holds where it is (the music too) and goes on from there when resumed;
+    /// sounds started while paused play.
+    virtual void SetPaused(bool paused) = 0;
     /// Once per frame, with the real (unscaled) frame time: finished voices free their channels.
     virtual void Update(float realDelta) = 0;
     virtual std::string_view name() const = 0;

@@ -20,6 +20,11 @@ void AudioSystem::UseBackend(std::unique_ptr<AudioBackend> backend) {
     if (_backend) _backend->SetMuted(_muted);
 }
 
+void AudioSystem::SetPaused(bool paused) {
+    _paused = paused;
+    if (_backend) _backend->SetPaused(paused);
+}
+
 AudioBackend& AudioSystem::backend() {
     if (!_backend) {
         std::unique_ptr<AudioBackend> mixer = MixerBackend::Open();

@@ -35,12 +35,16 @@ public:
     /// The master switch: muted, sounds still start (and finish on time) but are not heard.
     void SetMuted(bool muted);
     bool muted() const { return _muted; }
+    /// Everything playing holds where it is until resumed (the player switched away).
+    void SetPaused(bool paused);
+    bool paused() const { return _paused; }
 
 private:
     Engine& _engine;
     int _hook = 0;
     std::unique_ptr<AudioBackend> _backend;
     bool _muted = false;
+    bool _paused = false;
 };
 
 }  // namespace engine

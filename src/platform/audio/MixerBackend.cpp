@@ -94,6 +94,14 @@ bool MixerBackend::IsPlaying(VoiceId voice) const {
 
 void MixerBackend::SetMuted(bool muted) { Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME); }
 
+// A paused channel still counts as playing, so Reap keeps its voice until it is resumed and ends.
+void MixerBackend::SetPaused(bool paused) {
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
 void MixerBackend::Update(float) { Reap(); }
 
 }  // namespace engine

@@ -27,6 +27,7 @@ public:
     void Stop(VoiceId voice) override;
     bool IsPlaying(VoiceId voice) const override;
     void SetMuted(bool muted) override;
+    void SetPaused(bool paused) override;
     void Update(float realDelta) override;
     std::string_view name() const override { return "SDL_mixer"; }
 

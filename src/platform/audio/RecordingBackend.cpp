@@ -23,10 +23,15 @@ void RecordingBackend::Stop(VoiceId voice) { _channels.Release(_channels.Channel
 
 void RecordingBackend::Update(float realDelta) {
     for (int channel = 0; channel < _channels.size(); ++channel) {
-        if (_channels.VoiceOn(channel) == 0 || _voices[channel].loop) continue;
+        if (_channels.VoiceOn(channel) == 0 || _voices[channel].loop || _voices[channel].held) continue;
         _voices[channel].remaining -= realDelta;
         if (_voices[channel].remaining <= 1e-9) _channels.Release(channel);
     }
+}
+
+void RecordingBackend::SetPaused(bool paused) {
+    _paused = paused;
+    for (int channel = 0; channel < _channels.size(); ++channel) _voices[channel].held = paused && _channels.VoiceOn(channel) != 0;
 }
 
 int RecordingBackend::playingCount() const {

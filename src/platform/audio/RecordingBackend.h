@@ -28,6 +28,9 @@ public:
     void Stop(VoiceId voice) override;
     bool IsPlaying(VoiceId voice) const override { return _channels.ChannelOf(voice) >= 0; }
     void SetMuted(bool muted) override { _muted = muted; }
+    /// Voices playing when paused hold (they do not run out) until resumed.
+    void SetPaused(bool paused) override;
+    bool paused() const { return _paused; }
     void Update(float realDelta) override;
     std::string_view name() const override { return "recording"; }
 
@@ -40,6 +43,7 @@ private:
     struct Voice {
         double remaining = 0.0;
         bool loop = false;
+        bool held = false;  // paused
     };
     ChannelTable _channels;
     std::vector<Voice> _voices;  // by channel
@@ -47,6 +51,7 @@ private:
     VoiceId _nextVoice = 1;
     int _stolen = 0;
     bool _muted = false;
+    bool _paused = false;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@ public:
     void Stop(VoiceId) override {}
     bool IsPlaying(VoiceId) const override { return false; }
     void SetMuted(bool) override {}
+    void SetPaused(bool) override {}
     void Update(float) override {}
     std::string_view name() const override { return "silent"; }
 };

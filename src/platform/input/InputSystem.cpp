@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/Window.h"
 #include "platform/storage/KeyValueStore.h"
 
 namespace engine {
@@ -56,6 +57,7 @@ glm::vec2 InputSystem::FromFinger(float x, float y) const {
 }
 
 void InputSystem::Queue(const SDL_Event& e) {
+    if (_window && _window->HandleEvent(e)) return;
     switch (e.type) {
         case SDL_QUIT:
             Application::Quit();
@@ -70,7 +72,16 @@ void InputSystem::Queue(const SDL_Event& e) {
             if (e.type == SDL_APP_WILLENTERBACKGROUND || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 if (KeyValueStore* store = _engine.store()) store->Flush();
             }
+            if (_liveIgnored) break;
+            if (e.type == SDL_APP_WILLENTERBACKGROUND || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                OnPlayerLeft.Invoke();
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                OnPlayerReturned.Invoke();
             break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (!_liveIgnored) OnPlayerReturned.Invoke();
+            return;
         default:
             break;
     }

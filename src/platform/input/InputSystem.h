@@ -15,6 +15,7 @@ union SDL_Event;
 namespace engine {
 
 class Engine;
+class Window;
 
 /// The pointer, touches and keys of one engine (`engine.Service<InputSystem>()`), read at the
 /// input stage of each frame. Everything arrives as queued events, applied in order at the next
@@ -58,6 +59,17 @@ public:
     /// disturbed by the player's mouse); quitting and render resets still work.
     void IgnoreLiveInput(bool ignore) { _liveIgnored = ignore; }
     bool liveInputIgnored() const { return _liveIgnored; }
+    /// The game's window, which takes its own keys and sizes before the game sees the event
+    /// (`Window::HandleEvent`), or null. It must outlive its use here.
+    void SetWindow(Window* window) { _window = window; }
+
+    /// The player has switched away: the window lost its focus or was minimised, or the app is
+    /// going to the background (a phone). Raised at the input stage, after the store was flushed;
+    /// may come twice for one switch (focus lost, then minimised). Not raised while a replay owns
+    /// the input: the recording holds no such moment to play back.
+    Event<> OnPlayerLeft;
+    /// The window has its focus again, or the app is back in the foreground.
+    Event<> OnPlayerReturned;
 
     // This frame, as the game sees it.
     bool GetButton() const { return _pressed && !_ownedByUi; }
@@ -103,6 +115,7 @@ private:
     glm::vec2 _position{0.0f};
     int64_t _finger = -1;  // the finger that is button 0, or -1
     bool _liveIgnored = false;
+    Window* _window = nullptr;
     std::unordered_set<int32_t> _keysHeld, _keysDown, _keysUp;
 };
 

@@ -1,17 +1,35 @@
 #include "platform/render/Window.h"
 
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
 #include <SDL.h>
 
 #include "platform/Log.h"
+#include "platform/render/WindowFit.h"
+#include "platform/render/WindowSettings.h"
+#include "platform/storage/KeyValueStore.h"
 
 namespace engine {
+
+namespace {
+
+/// Where the window may go: the first display's area clear of task bars and docks.
+WindowFit::Rect UsableArea() {
+    SDL_Rect bounds{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) {
+        if (SDL_GetDisplayBounds(0, &bounds) != 0 || bounds.w <= 0 || bounds.h <= 0) return {{0, 0}, {0, 0}};
+    }
+    return {{bounds.x, bounds.y}, {bounds.w, bounds.h}};
+}
+
+}  // namespace
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    KeyValueStore* store = nullptr;  // null for a size that was asked for
 };
 
 Window::Window(const Options& options) : _impl(std::make_unique<Impl>()) {
@@ -31,8 +49,25 @@ Window::Window(const Options& options) : _impl(std::make_unique<Impl>()) {
             "there is no display to open the game window on (SDL found none through DISPLAY or WAYLAND_DISPLAY): "
             "run with --headless to play without a window, or start the game from a desktop session");
     }
-    _impl->window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    glm::ivec2 position{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
+    glm::ivec2 size{options.width, options.height};
+    if (size.x <= 0 || size.y <= 0) {
+        _impl->store = options.store;
+        const WindowFit::Rect usable = UsableArea();
+        WindowFit::Rect placed = usable.size.x > 0 ? WindowFit::Portrait(usable)
+                                                   : WindowFit::Rect{position, {540, 960}};
+        // A size kept from last time only while this display still holds it (a laptop taken off
+        // its big monitor opens fitted again).
+        if (const std::optional<glm::ivec2> stored = _impl->store ? WindowSettings::StoredSize(*_impl->store)
+                                                                  : std::nullopt;
+            stored && WindowFit::Fits(usable, *stored))
+            placed = WindowFit::Centred(usable, *stored);
+        position = placed.position;
+        size = placed.size;
+        if (_impl->store && WindowSettings::StoredFullscreen(*_impl->store)) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    _impl->window = SDL_CreateWindow(options.title.c_str(), position.x, position.y, size.x, size.y, flags);
     if (!_impl->window) {
         std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -63,6 +98,37 @@ glm::ivec2 Window::size() const {
     int w = 0, h = 0;
     SDL_GetWindowSize(_impl->window, &w, &h);
     return {w, h};
+}
+
+bool Window::fullscreen() const {
+    return (SDL_GetWindowFlags(_impl->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(_impl->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("could not switch the window ") + (fullscreen ? "to fullscreen" : "back from fullscreen") +
+                     ": " + SDL_GetError());
+        return;
+    }
+    if (_impl->store) WindowSettings::StoreFullscreen(*_impl->store, fullscreen);
+}
+
+bool Window::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+        const SDL_Keycode key = event.key.keysym.sym;
+        const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+        if (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER))) {
+            SetFullscreen(!fullscreen());
+            return true;
+        }
+        return false;
+    }
+    // The size the player gave the window, not the desktop's while fullscreen.
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && _impl->store &&
+        event.window.windowID == SDL_GetWindowID(_impl->window) && !fullscreen() &&
+        !(SDL_GetWindowFlags(_impl->window) & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)))
+        WindowSettings::StoreSize(*_impl->store, {event.window.data1, event.window.data2});
+    return false;
 }
 
 SDL_Renderer* Window::renderer() const { return _impl->renderer; }
