@@ -96,10 +96,14 @@ void MixerBackend::SetMuted(bool muted) { Mix_MasterVolume(muted ? 0 : MIX_MAX_V
 
 // A paused channel still counts as playing, so Reap keeps its voice until it is resumed and ends.
 void MixerBackend::SetPaused(bool paused) {
-    if (paused)
+    if (paused) {
+        // SDL_mixer marks a channel paused with the tick count: paused in SDL's first millisecond
+        // (tick 0), a channel would not count as paused and play on.
+        while (SDL_GetTicks() == 0) SDL_Delay(1);
         Mix_Pause(-1);
-    else
+    } else {
         Mix_Resume(-1);
+    }
 }
 
 void MixerBackend::Update(float) { Reap(); }
