@@ -133,7 +133,7 @@ int Run(const Options& options, std::optional<engine::InputRecording> replay) {
     // Level N is the one played after N - 1 wins; the count stays stored, as a real win would leave it.
     if (level) GameData::SetLevelsFinished(*level - 1);
 
-    // Headless runs draw into an offscreen software frame of the default window size (a replay's:
+    // Headless runs draw into an offscreen software frame of 540 x 960 pixels (a replay's:
     // of the recorded size, since where a point lands depends on it).
     auto& graphics = engine.Service<engine::Graphics>();
     auto& input = engine.Service<engine::InputSystem>();

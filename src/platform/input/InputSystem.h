@@ -52,8 +52,9 @@ public:
     void Inject(const InputEvent& event) { _queue.push_back(event); }
     /// Every event as it is applied at the input stage, whatever its source (a recorder listens).
     Event<const InputEvent&> OnApplied;
-    /// Translates one SDL event into queued input (pointer, touch, keys). Window and render
-    /// events (quit, render target resets) are handled at once.
+    /// Translates one SDL event into queued input (pointer, touch, keys). The window takes its
+    /// own first (the fullscreen keys); window and render events (quit, render target resets,
+    /// switching away and back) are handled at once.
     void Queue(const SDL_Event& event);
     /// While set, the window's pointer, touch and key events are dropped (a replay must not be
     /// disturbed by the player's mouse); quitting and render resets still work.
