@@ -55,10 +55,10 @@ InputRecording Session(const uint8_t* data, size_t size) {
     for (uint64_t frame = 1; frame <= 64 && bytes.remaining_bytes() > 0; ++frame) {
         recording.deltas.push_back(bytes.ConsumeFloatingPointInRange(0.0f, 1.0f));
         for (int n = bytes.ConsumeIntegralInRange(0, 3); n > 0; --n) {
-            engine::InputSystem::InputEvent event{static_cast<Kind>(bytes.ConsumeIntegralInRange(0, 4))};
+            engine::InputSystem::InputEvent event{static_cast<Kind>(bytes.ConsumeIntegralInRange(0, 6))};
             if (event.kind == Kind::KeyDown || event.kind == Kind::KeyUp) {
                 event.key = bytes.ConsumeIntegral<int32_t>();
-            } else {
+            } else if (event.kind != Kind::Leave && event.kind != Kind::Return) {
                 event.point = {bytes.ConsumeFloatingPointInRange(-1e6f, 1e6f),
                                bytes.ConsumeFloatingPointInRange(-1e6f, 1e6f)};
             }

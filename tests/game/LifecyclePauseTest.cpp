@@ -12,6 +12,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingBackend.h"
 #include "platform/core/Time.h"
+#include "platform/input/InputSystem.h"
 #include "support/Pictures.h"
 #include "support/ShootingFixture.h"
 
@@ -111,6 +112,30 @@ TEST_F(LifecyclePauseTest, LeavingPausesUntilATapWhichFiresNothing) {
         ShootAt(SOURCE);
         EXPECT_EQ(shots, 1) << "playing again, the same tap fires";
     }
+}
+
+TEST_F(LifecyclePauseTest, AReplayPausesWhereTheRecordingLeftAndNotWhenTheWindowDoes) {
+    StartLevel(1);
+    WaitSettled();
+    engine::InputSystem& input = engine.Service<engine::InputSystem>();
+    input.IgnoreLiveInput(true);  // as while a replay owns the input
+    Send(SDL_WINDOWEVENT_FOCUS_LOST);
+    Step(2);
+    EXPECT_FALSE(TimeManager::Paused()) << "the window's own switch is not part of the recorded game";
+    EXPECT_FALSE(ScreenShown());
+
+    // The recorded switch: the replayed game pauses, so the recorded tap resumes instead of firing.
+    input.Inject({engine::InputSystem::InputEvent::Kind::Leave});
+    Step();
+    EXPECT_TRUE(TimeManager::Paused());
+    EXPECT_TRUE(ScreenShown());
+    const uint32_t count = Magazine().Count();
+    TapAt(SOURCE);
+    EXPECT_FALSE(TimeManager::Paused());
+    StepSeconds(0.5f);
+    EXPECT_EQ(shots, 0);
+    EXPECT_EQ(Magazine().Count(), count);
+    input.IgnoreLiveInput(false);
 }
 
 TEST_F(LifecyclePauseTest, AShotInFlightHoldsWhileAwayAndFliesOnAfterTheTap) {

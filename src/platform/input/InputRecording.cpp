@@ -22,7 +22,7 @@ using Kind = InputSystem::InputEvent::Kind;
 constexpr int MAX_SCREEN_SIDE = 16384;
 constexpr int32_t MAX_LEVEL = 1000000;  // as the command line allows
 
-constexpr std::string_view KIND_NAMES[] = {"press", "move", "release", "key-down", "key-up"};
+constexpr std::string_view KIND_NAMES[] = {"press", "move", "release", "key-down", "key-up", "leave", "return"};
 
 std::string_view KindName(Kind kind) { return KIND_NAMES[static_cast<size_t>(kind)]; }
 
@@ -33,6 +33,9 @@ std::optional<Kind> KindFromName(std::string_view name) {
 }
 
 bool IsPointer(Kind kind) { return kind == Kind::Press || kind == Kind::Move || kind == Kind::Release; }
+
+/// The player switching away and back: a frame number and nothing else.
+bool IsMoment(Kind kind) { return kind == Kind::Leave || kind == Kind::Return; }
 
 std::string Shortest(float value) {
     char buffer[32];
@@ -230,7 +233,10 @@ InputRecording InputRecording::Parse(std::string_view text, const std::string& s
             recording.deltas.push_back(*delta);
         } else if (const auto input = KindFromName(kind)) {
             const bool pointer = IsPointer(*input);
-            if (tokens.size() < 2 || (pointer && tokens.size() < 4) || (!pointer && tokens.size() < 3))
+            const bool moment = IsMoment(*input);
+            if (moment && tokens.size() < 2) fail(Quoted(kind) + " needs a frame number");
+            if (moment && tokens.size() > 2) fail("unexpected " + Quoted(tokens[2]) + " after the frame number");
+            if (tokens.size() < 2 || (pointer && tokens.size() < 4) || (!pointer && !moment && tokens.size() < 3))
                 fail(Quoted(kind) +
                      (pointer ? " needs a frame number and a screen point x y" : " needs a frame number and a key"));
             if (pointer && tokens.size() > 4) fail("unexpected " + Quoted(tokens[4]) + " after the screen point");
@@ -253,7 +259,7 @@ InputRecording InputRecording::Parse(std::string_view text, const std::string& s
                              Quoted(tokens[2 + i]));
                     event.point[i] = *coordinate;
                 }
-            } else {
+            } else if (!moment) {
                 // The rest of the line: some key names have spaces ("Left Shift").
                 const std::string_view name = line.substr(static_cast<size_t>(tokens[2].data() - line.data()));
                 const std::string_view trimmed = name.substr(0, name.find_last_not_of(" \t") + 1);
@@ -264,7 +270,7 @@ InputRecording InputRecording::Parse(std::string_view text, const std::string& s
             recording.inputs.push_back({*frame, event});
         } else {
             fail("unknown line kind " + Quoted(kind) +
-                 " (a line is one of seed, screen, level, frame, press, move, release, key-down, key-up)");
+                 " (a line is one of seed, screen, level, frame, press, move, release, key-down, key-up, leave, return)");
         }
     }
     ++lineNumber;  // problems found at the end are reported just past the last line (or at the torn one)
@@ -301,7 +307,9 @@ std::string InputRecording::FrameLine(uint64_t frame, float delta) {
 }
 
 std::string InputRecording::InputLine(uint64_t frame, const InputSystem::InputEvent& event) {
-    std::string line = std::string(KindName(event.kind)) + " " + std::to_string(frame) + " ";
+    std::string line = std::string(KindName(event.kind)) + " " + std::to_string(frame);
+    if (IsMoment(event.kind)) return line + "\n";
+    line += " ";
     if (IsPointer(event.kind))
         line += Shortest(event.point.x) + " " + Shortest(event.point.y);
     else

@@ -75,12 +75,12 @@ void InputSystem::Queue(const SDL_Event& e) {
             if (_liveIgnored) break;
             if (e.type == SDL_APP_WILLENTERBACKGROUND || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                 e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                OnPlayerLeft.Invoke();
+                _queue.push_back({Kind::Leave});
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-                OnPlayerReturned.Invoke();
+                _queue.push_back({Kind::Return});
             break;
         case SDL_APP_DIDENTERFOREGROUND:
-            if (!_liveIgnored) OnPlayerReturned.Invoke();
+            if (!_liveIgnored) _queue.push_back({Kind::Return});
             return;
         default:
             break;
@@ -172,6 +172,12 @@ void InputSystem::Apply(const InputEvent& event) {
             break;
         case Kind::KeyUp:
             if (_keysHeld.erase(event.key)) _keysUp.insert(event.key);
+            break;
+        case Kind::Leave:
+            OnPlayerLeft.Invoke();
+            break;
+        case Kind::Return:
+            OnPlayerReturned.Invoke();
             break;
     }
 }

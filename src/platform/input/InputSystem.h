@@ -29,9 +29,10 @@ class Window;
 class InputSystem {
 public:
     /// One piece of input as it is applied: a pointer press, move or release at a screen point,
-    /// or a key going down or up.
+    /// a key going down or up, or the player switching away and back (which the game answers with
+    /// a pause, so a replay must meet it in the same frame as the recording did).
     struct InputEvent {
-        enum class Kind { Press, Move, Release, KeyDown, KeyUp };
+        enum class Kind { Press, Move, Release, KeyDown, KeyUp, Leave, Return };
         Kind kind;
         glm::vec2 point{0.0f};
         int32_t key = 0;
@@ -65,9 +66,10 @@ public:
     void SetWindow(Window* window) { _window = window; }
 
     /// The player has switched away: the window lost its focus or was minimised, or the app is
-    /// going to the background (a phone). Raised at the input stage, after the store was flushed;
-    /// may come twice for one switch (focus lost, then minimised). Not raised while a replay owns
-    /// the input: the recording holds no such moment to play back.
+    /// going to the background (a phone). Raised at the input stage as a queued Leave event (so a
+    /// recorder writes it down), after the store was flushed; may come twice for one switch (focus
+    /// lost, then minimised). While a replay owns the input only the recording's own Leave raises
+    /// it, so the replay pauses where the recorded game did.
     Event<> OnPlayerLeft;
     /// The window has its focus again, or the app is back in the foreground.
     Event<> OnPlayerReturned;

@@ -113,6 +113,7 @@ TEST_F(InputRecordingTest, WhatTheGameAppliedReadsBackExactlyFrameByFrame) {
         {1.0f / 60, {}, true},
         {1.0f / 60,
          {Pointer(Kind::Release, {12.5f, 13.25f}), Pointer(Kind::Press, {1, 2}), Pointer(Kind::Release, {3, 4})}},
+        {1.0f / 60, {{Kind::Leave}, {Kind::Return}, Pointer(Kind::Press, {5, 6})}},  // switched away and back
     };
     const InputRecording::Header header{4294967295u, {1080, 1920}, 7};
     const fs::path path = folder / "take.txt";
@@ -249,7 +250,7 @@ TEST(InputRecordingFileTest, EachBrokenLineIsNamedWithWhatIsWrong) {
         {"bubbles-recording\n", 1, "'bubbles-recording' needs exactly one field, the format version"},
         {head + frame1 + "jump 1 2 3\n", 5,
          "unknown line kind 'jump' (a line is one of seed, screen, level, frame, press, move, release, key-down, "
-         "key-up)"},
+         "key-up, leave, return)"},
         {"bubbles-recording 1\nscreen 540 960\n" + frame1, 3, "no 'seed' line before the first frame"},
         {"bubbles-recording 1\nseed 5\n# no screen\n", 4, "no 'screen' line before the first frame"},
         {"bubbles-recording 1\nseed -5\n", 2, "the seed must be a whole number from 0 to 4294967295, found '-5'"},
@@ -273,6 +274,8 @@ TEST(InputRecordingFileTest, EachBrokenLineIsNamedWithWhatIsWrong) {
         {head + frame1 + "release 2 2 3\n", 5, "release for frame 2 must follow the line 'frame 2 ...'"},
         {head + frame1 + "press 1 270\n", 5, "'press' needs a frame number and a screen point x y"},
         {head + frame1 + "press 1 270 300 9\n", 5, "unexpected '9' after the screen point"},
+        {head + frame1 + "leave 1 now\n", 5, "unexpected 'now' after the frame number"},
+        {head + frame1 + "return\n", 5, "'return' needs a frame number"},
         {head + frame1 + "press 1 270 nan\n", 5, "the point's y must be a number of pixels, found 'nan'"},
         {head + frame1 + "press x 270 300\n", 5, "the frame number must be a whole number, found 'x'"},
         {head + frame1 + "key-down 1\n", 5, "'key-down' needs a frame number and a key"},
