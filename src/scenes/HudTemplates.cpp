@@ -57,9 +57,12 @@ Image& Paint(SceneObject& object, Color color, std::shared_ptr<Sprite> sprite = 
     return image;
 }
 
+/// Shrinks to fit its rectangle: a long level number or gem total stays clear of its neighbours.
 Text& WhiteLabel(SceneObject& object, float fontSize) {
     auto& text = object.AddComponent<Text>();
     text.fontSize = fontSize;
+    text.bestFit = true;
+    text.minFontSize = 0.25f * fontSize;
     text.fontStyle = FontStyle::Bold;
     text.color = Color::White();
     text.shadowColor = TEXT_SHADOW;
@@ -189,8 +192,11 @@ void BuildGemLabel(Engine& engine, SceneObject& place) {
     const float gemX = -0.5f * size.x + 0.55f * size.y;
     AddGemIcon(engine, pill.transform(), {gemX, 0.0f}, 0.85f * size.y);
     const float textLeft = gemX + 0.5f * size.y;
+    // The total is centred between the gem and the pill's end; a long one shrinks to keep a
+    // margin from both, clear of the gem and inside the pill's rounded end.
+    const float margin = 0.22f * size.y;
     SceneObject& total = UiElement(engine, pill.transform(), "Total", {0.5f * (textLeft + 0.5f * size.x), 0.0f},
-                                   {0.5f * size.x - textLeft, size.y});
+                                   {0.5f * size.x - textLeft - 2.0f * margin, size.y});
     place.AddComponent<UI_CurrencyDisplayer>().textMesh = WhiteLabel(total, 0.6f * size.y);
 }
 

@@ -76,7 +76,9 @@ void BuildLevel(Engine& engine, const GameContent& content) {
     Transform& canvas = canvasObject.transform();
     BuildSettingsButton(engine, AddHudPlace(engine, canvas, "SettingsButton", {0.0f, 1.0f}, {40, -40}, {130, 130}),
                         gameCanvas);
-    BuildLevelLabel(engine, AddHudPlace(engine, canvas, "LevelLabel", {0.5f, 1.0f}, {0, -50}, {600, 100}));
+    // The level label's room ends short of the gem label on its right (and so, centred, well
+    // clear of the gear on its left): a long level number shrinks inside it.
+    BuildLevelLabel(engine, AddHudPlace(engine, canvas, "LevelLabel", {0.5f, 1.0f}, {0, -50}, {380, 100}));
     BuildProgressBar(engine, AddHudPlace(engine, canvas, "ProgressBar", {0.5f, 1.0f}, {0, -170}, {700, 60}),
                      content.progressCirclePrefab);
     BuildGemLabel(engine, AddHudPlace(engine, canvas, "GemLabel", {1.0f, 1.0f}, {-40, -50}, {300, 90}));

@@ -1,5 +1,6 @@
 #include "platform/render/FontLibrary.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <SDL.h>
@@ -88,9 +89,17 @@ SDL_Surface* FontLibrary::Render(const std::string& text, int pixelSize, FontSty
 std::pair<int, int> FontLibrary::Measure(const std::string& text, int pixelSize, FontStyle style) {
     TTF_Font* font = text.empty() ? nullptr : Font(pixelSize, style);
     if (!font) return {0, 0};
-    int w = 0, h = 0;
-    TTF_SizeUTF8(font, text.c_str(), &w, &h);
-    return {w, h};
+    // Lines break at '\n' as Render breaks them: the widest line, and one line skip per break.
+    int width = 0, lines = 0;
+    for (size_t start = 0;; ++lines) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        int w = 0, h = 0;
+        if (end > start) TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h);
+        width = std::max(width, w);
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    return {width, TTF_FontHeight(font) + lines * TTF_FontLineSkip(font)};
 }
 
 }  // namespace engine

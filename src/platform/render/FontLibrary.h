@@ -28,7 +28,7 @@ public:
     /// Null for "" or when no font is available (text then draws nothing).
     SDL_Surface* Render(const std::string& text, int pixelSize, FontStyle style, TextLineAlign align);
 
-    /// The pixel size `text` would take, without rendering it.
+    /// The pixel size `text` would take, without rendering it: its widest line, and its lines' height.
     std::pair<int, int> Measure(const std::string& text, int pixelSize, FontStyle style);
 
     /// Where fontconfig finds a font for a pattern such as "DejaVu Sans:bold"; empty if nothing.

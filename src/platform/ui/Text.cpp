@@ -21,10 +21,45 @@ int LadderSize(int size) {
 }
 }  // namespace
 
+int Text::FittedPixelSize(Graphics& graphics, const UiRect& rect, float pixelsPerUnit, int pixelSize) {
+    const glm::vec2 space = rect.size() * pixelsPerUnit;
+    const glm::ivec2 room(static_cast<int>(std::floor(space.x + 1e-3f)), static_cast<int>(std::floor(space.y + 1e-3f)));
+    const int minimum = std::clamp(static_cast<int>(std::lround(minFontSize * pixelsPerUnit)), 1, pixelSize);
+    if (text == _fitText && fontStyle == _fitStyle && pixelSize == _fitRequested && minimum == _fitMinimum &&
+        room == _fitSpace)
+        return _fitResult;
+    FontLibrary& fonts = graphics.fonts();
+    auto fits = [&](int size) {
+        const auto [w, h] = fonts.Measure(text, size, fontStyle);
+        return w <= room.x && h <= room.y;
+    };
+    int size = pixelSize;
+    if (!fits(size)) {
+        // Text grows about in proportion to its size: start from the proportional guess, then
+        // step down to the first size that really fits (hinting rounds each glyph).
+        const auto [w, h] = fonts.Measure(text, size, fontStyle);
+        const float scale = std::min(w > 0 ? float(room.x) / float(w) : 1.0f, h > 0 ? float(room.y) / float(h) : 1.0f);
+        size = std::clamp(static_cast<int>(std::floor(float(pixelSize) * scale)), minimum, pixelSize - 1);
+        while (size < pixelSize - 1 && fits(size + 1)) ++size;
+        while (size > minimum && !fits(size)) --size;
+    }
+    _fitText = text;
+    _fitStyle = fontStyle;
+    _fitRequested = pixelSize;
+    _fitMinimum = minimum;
+    _fitSpace = room;
+    _fitResult = size;
+    return size;
+}
+
 void Text::Draw(Graphics& graphics, const glm::mat4& localToScreen, const UiRect& rect, float pixelsPerUnit) {
+    _drawn = {};
     if (text.empty() || pixelsPerUnit <= 0.0f) return;
-    const int pixelSize = static_cast<int>(std::lround(fontSize * pixelsPerUnit));
-    if (pixelSize < 1) return;
+    const int wanted = static_cast<int>(std::lround(fontSize * pixelsPerUnit));
+    if (wanted < 1) return;
+    const int pixelSize = bestFit ? FittedPixelSize(graphics, rect, pixelsPerUnit, wanted) : wanted;
+    // A shrunk text keeps its shadow in proportion.
+    const glm::vec2 shadowShift = shadowOffset * (float(pixelSize) / float(wanted));
     _steadyFrames = pixelSize == _lastPixelSize ? _steadyFrames + 1 : 0;
     _lastPixelSize = pixelSize;
     const int rasterSize = _steadyFrames >= STEADY_FRAMES ? pixelSize : LadderSize(pixelSize);
@@ -42,9 +77,10 @@ void Text::Draw(Graphics& graphics, const glm::mat4& localToScreen, const UiRect
     const glm::vec4 screen = localToScreen * glm::vec4(min, 0.0f, 1.0f);
     const glm::vec2 snap = (glm::round(glm::vec2(screen)) - glm::vec2(screen)) / pixelsPerUnit;
     min += snap;
+    _drawn = {min, min + size};
     const Color tint = drawColor();
     if (shadowColor.a > 0.0f)
-        graphics.DrawQuad(texture, localToScreen, min + shadowOffset, min + shadowOffset + size, {0, 0, 1, 1},
+        graphics.DrawQuad(texture, localToScreen, min + shadowShift, min + shadowShift + size, {0, 0, 1, 1},
                           shadowColor.WithAlpha(shadowColor.a * tint.a));
     graphics.DrawQuad(texture, localToScreen, min, min + size, {0, 0, 1, 1}, tint);
 }
