@@ -4,6 +4,7 @@
 // frame twice the window's size, and the real window only gives the event its point size.
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -15,20 +16,16 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Window.h"
+#include "support/TestWindow.h"
 
 namespace {
 
 using namespace engine;
 
 TEST(HighDensityInputTest, APointerInWindowPointsLandsOnTheOutputPixelUnderIt) {
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    std::unique_ptr<Window> window;
-    try {
-        window = std::make_unique<Window>(Window::Options{"Bubbles test", 540, 960});
-    } catch (const std::runtime_error& e) {
-        GTEST_SKIP() << "no window here: " << e.what();
-    }
+    std::string why;
+    const std::unique_ptr<Window> window = testing_support::OpenTestWindow({"Bubbles test", 540, 960}, why);
+    if (!window) GTEST_SKIP() << "no window here: " << why;
     Engine engine;
     engine.Service<Graphics>().SetOffscreenSize({1080, 1920});
     auto& input = engine.Service<InputSystem>();

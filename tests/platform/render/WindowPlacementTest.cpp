@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "platform/render/WindowSettings.h"
 #include "platform/storage/KeyValueStore.h"
 #include "support/TempFolder.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -20,24 +22,17 @@ using namespace engine;
 
 class WindowPlacementTest : public ::testing::Test {
 protected:
-    WindowPlacementTest() {
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        store = std::make_unique<KeyValueStore>(folder);
-    }
+    WindowPlacementTest() { store = std::make_unique<KeyValueStore>(folder); }
     ~WindowPlacementTest() override {
         store.reset();
         std::filesystem::remove_all(folder);
     }
     /// The window as main() opens it, or null (the test skips) where none opens.
     std::unique_ptr<Window> Open() {
-        try {
-            Window::Options options;
-            options.store = store.get();
-            return std::make_unique<Window>(options);
-        } catch (const std::runtime_error& e) {
-            return nullptr;
-        }
+        Window::Options options;
+        options.store = store.get();
+        std::string why;
+        return testing_support::OpenTestWindow(options, why);
     }
     static WindowFit::Rect Usable() {
         SDL_Rect r{};

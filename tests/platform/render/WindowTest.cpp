@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "support/PixelProbe.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -21,16 +23,9 @@ using namespace engine;
 // The window path (SDL's offscreen video driver under CTest): the same drawing lands in the
 // window's renderer, reads back and saves before presenting.
 TEST(WindowTest, DrawsIntoTheWindowAndReadsBack) {
-    // SDL's own window renderer and framebuffer: otherwise the offscreen driver brings in OpenGL
-    // through EGL, whose drivers keep allocations the leak checker reports.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    std::unique_ptr<Window> window;
-    try {
-        window = std::make_unique<Window>(Window::Options{"Bubbles test", 540, 960});
-    } catch (const std::runtime_error& e) {
-        GTEST_SKIP() << "no window here: " << e.what();
-    }
+    std::string why;
+    const std::unique_ptr<Window> window = testing_support::OpenTestWindow({"Bubbles test", 540, 960}, why);
+    if (!window) GTEST_SKIP() << "no window here: " << why;
     {
         Engine engine;
         auto& graphics = engine.Service<Graphics>();
