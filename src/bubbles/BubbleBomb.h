@@ -14,6 +14,8 @@ class BubbleBomb : public engine::Behaviour<BubbleBomb>, public IProjectile {
 public:
     /// Every touch of something not hittable, before it is counted.
     static inline engine::Event<> OnCollided;
+    /// At the start of every blast, before it pops anything (the bang is heard first).
+    static inline engine::Event<> OnBlastStarted;
     /// At the end of every blast, just before the bomb goes.
     static inline engine::Event<> OnExploded;
     /// Before the bomb's first frame: as soon as the magazine has made it, long before it flies.

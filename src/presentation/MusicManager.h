@@ -27,10 +27,9 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    /// Editing aid: an empty `music` takes the audio source on the same object.
-    void OnValidate();
 
 private:
+    friend class TemplateChecks;
     static inline engine::Event<bool> OnSettingChanged;
 
     engine::Ref<engine::AudioSource> music;

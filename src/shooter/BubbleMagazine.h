@@ -15,7 +15,7 @@
 
 class Bubble;
 class BubbleBomb;
-class GameManager;
+class IShooterHub;
 namespace engine {
 class Rigidbody2D;
 }
@@ -34,8 +34,8 @@ public:
     /// The loaded projectiles, front first.
     const std::deque<engine::Ref<IProjectile>>& Loaded() const { return _queue; }
 
-    /// Takes the manager and sets the count from the level; loads nothing yet.
-    void Initialize(GameManager& manager);
+    /// Takes the level's hub and sets the count from the level; loads nothing yet.
+    void Initialize(IShooterHub& hub);
     /// Fills the free slots (as many as the tuning's queue size allows and shots are left).
     void Reload();
     /// Fires the front projectile along the unit `direction` at `force` units per second; null
@@ -62,7 +62,7 @@ private:
 
     uint32_t _count = 0;
     std::deque<engine::Ref<IProjectile>> _queue;
-    engine::Ref<GameManager> _manager;
+    engine::Ref<IShooterHub> _hub;
     int32_t _forcedSoFar = 0;
     engine::Connections _connections;
 };

@@ -144,7 +144,7 @@ TEST_F(ChainReactionTest, AShotAtTheSourceTakesTheWholeFormationAndSetsTheStarFr
     engine::Ref<BubbleFormationStar> star = formation.Source()->Star();
     engine::Ref<Bubble> shot = Fire(2, Board({0.0f, 10.0f}), {0.0f, -SPEED});
     bool stuckToSource = false;
-    engine::Connection watch = BubbleEffects::OnBubbleDestroyed.Subscribe([&] {
+    engine::Connection watch = Bubble::OnPopped.Subscribe([&] {
         if (shot && shot->FormationAttachedTo()) stuckToSource = true;
     });
     ASSERT_TRUE(StepUntil([&] { return events.Count("popped") > 0; }));

@@ -53,7 +53,7 @@ struct Moment {
 /// volume of its own, so a mixed-up field shows.
 std::vector<Moment> Moments() {
     return {
-        {"bubbleExplode", &AudioManager::Fields::bubbleExplode, [] { BubbleEffects::OnBubbleDestroyed.Invoke(); },
+        {"bubbleExplode", &AudioManager::Fields::bubbleExplode, [] { Bubble::OnPopped.Invoke(); },
          0.95f, 1.05f, 0.6f},
         {"bubbleCollision", &AudioManager::Fields::bubbleCollision, [] { Bubble::OnCollided.Invoke(); }, 0.95f, 1.05f,
          0.7f},
@@ -175,34 +175,34 @@ TEST_F(AudioManagerTest, PopsSoundOncePerFrameOfGameTime) {
     MakeManager();
     // The very first pop sounds, even at time 0; the other nineteen of its frame do not.
     ASSERT_EQ(engine::Time::time(), 0.0f);
-    for (int i = 0; i < 20; ++i) BubbleEffects::OnBubbleDestroyed.Invoke();
+    for (int i = 0; i < 20; ++i) Bubble::OnPopped.Invoke();
     EXPECT_EQ(PlaysOf("bubbleExplode").size(), 1u);
     // The next frame's pop sounds: frames are more than 0.001 s apart.
     Step();
-    BubbleEffects::OnBubbleDestroyed.Invoke();
+    Bubble::OnPopped.Invoke();
     EXPECT_EQ(PlaysOf("bubbleExplode").size(), 2u);
 
     // Paused, game time stands still: nothing more until it runs again.
     engine::Time::SetTimeScale(0.0f);
     for (int i = 0; i < 5; ++i) {
         Step();
-        BubbleEffects::OnBubbleDestroyed.Invoke();
+        Bubble::OnPopped.Invoke();
     }
     EXPECT_EQ(PlaysOf("bubbleExplode").size(), 2u);
     engine::Time::SetTimeScale(1.0f);
     Step();
-    BubbleEffects::OnBubbleDestroyed.Invoke();
+    Bubble::OnPopped.Invoke();
     EXPECT_EQ(PlaysOf("bubbleExplode").size(), 3u);
 
     // A silent pop still counts as the frame's pop: sound switched on after it adds none.
     Step();
     AudioManager::SetIsEnabled(false);
-    BubbleEffects::OnBubbleDestroyed.Invoke();
+    Bubble::OnPopped.Invoke();
     AudioManager::SetIsEnabled(true);
-    BubbleEffects::OnBubbleDestroyed.Invoke();
+    Bubble::OnPopped.Invoke();
     EXPECT_EQ(PlaysOf("bubbleExplode").size(), 3u);
     Step();
-    BubbleEffects::OnBubbleDestroyed.Invoke();
+    Bubble::OnPopped.Invoke();
     EXPECT_EQ(PlaysOf("bubbleExplode").size(), 4u);
 }
 

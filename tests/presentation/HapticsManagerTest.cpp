@@ -35,7 +35,7 @@ struct Moment {
 const std::vector<Moment>& Moments() {
     static const std::vector<Moment> moments = {
         {"source destroyed", [] { BubbleFormation::OnSourceDestroyed.Invoke(); }, &HapticsManager::sourceDestroyed},
-        {"bubble popped", [] { BubbleEffects::OnBubbleDestroyed.Invoke(); }, &HapticsManager::bubblePopped},
+        {"bubble popped", [] { Bubble::OnPopped.Invoke(); }, &HapticsManager::bubblePopped},
         {"bomb exploded", [] { BubbleBomb::OnExploded.Invoke(); }, &HapticsManager::bombExploded},
         {"won", [] { GameManager::OnGameWon.Invoke(); }, &HapticsManager::gameWon},
         {"lost", [] { GameManager::OnGameLost.Invoke(); }, &HapticsManager::gameLost},
@@ -98,7 +98,7 @@ TEST_F(HapticsManagerTest, SwitchedOffNothingGetsThroughUntilSwitchedOnAgain) {
 }
 
 TEST_F(HapticsManagerTest, EveryPopOfAFrameVibratesAndADisabledManagerIsDeaf) {
-    for (int i = 0; i < 20; ++i) BubbleEffects::OnBubbleDestroyed.Invoke();
+    for (int i = 0; i < 20; ++i) Bubble::OnPopped.Invoke();
     EXPECT_EQ(Played(), std::vector<HapticPreset>(20, HapticPreset::LightImpact)) << "no throttle";
     manager->SetEnabled(false);
     for (const Moment& moment : Moments()) moment.raise();
