@@ -227,6 +227,28 @@ TEST_F(ChainReactionTest, AFormationGoneWithoutAManagerReportsNothing) {
     EXPECT_EQ(events.Count("source destroyed"), 0);
 }
 
+TEST_F(ChainReactionTest, BubblesWithoutEffectsPopAndGoAllTheSame) {
+    // The pop is the bubble's own: what its effects draw is no part of it, so a formation whose
+    // bubbles carry none still takes every collected one off the board.
+    BubbleFormation& formation = Place(Column({0, 1}));
+    std::vector<engine::Ref<Bubble>> bubbles;
+    for (Bubble* bubble : formation.RemainingBubbles()) {
+        engine.Destroy(*bubble->GetComponent<BubbleEffects>());
+        bubbles.emplace_back(bubble);
+    }
+    Step();
+    for (const engine::Ref<Bubble>& bubble : bubbles) {
+        ASSERT_TRUE(bubble);
+        bubble->Initialize(Colour(0));  // caches its (now missing) effects again
+        ASSERT_EQ(bubble->Effects(), nullptr);
+    }
+    formation.Source()->DestroyParentFormation();
+    EXPECT_EQ(events.Count("popped"), 2);
+    EXPECT_EQ(events.Count("collected"), 2);
+    Step();
+    for (const engine::Ref<Bubble>& bubble : bubbles) EXPECT_FALSE(bubble) << "popped and destroyed";
+}
+
 class FormationBodyTest : public ChainReactionTest {};
 
 TEST_F(FormationBodyTest, AHitSwingsAHangingFormationALittleAboutItsOriginAndItSettles) {
