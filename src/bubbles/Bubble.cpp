@@ -65,7 +65,7 @@ void Bubble::OnCollisionEnter2D(const engine::Collision2D& collision) {
     ++_hitCount;
     if (_hitCount >= HITS_TO_DIE) {
         Pop();
-        IProjectile::OnDied.Invoke();
+        RaiseDied();
     }
     OnCollided.Invoke();
 }

@@ -6,7 +6,7 @@
 #include "bubbles/IProjectile.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/events/Event.h"
+#include "platform/events/OwnedEvent.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Color.h"
 #include "platform/render/MeshRenderer.h"
@@ -20,9 +20,9 @@ class BubbleFormation;
 class Bubble : public engine::Behaviour<Bubble>, public IGetHitByBubbles, public IProjectile {
 public:
     /// A flying bubble touched something it cannot stick to (every such contact, the last included).
-    static inline engine::Event<> OnCollided;
+    static inline engine::OwnedEvent<Bubble> OnCollided;
     /// Raised by every pop, just before the bubble's object is destroyed.
-    static inline engine::Event<> OnPopped;
+    static inline engine::OwnedEvent<Bubble> OnPopped;
 
     Bubble();
     Bubble(const Bubble& other);

@@ -35,7 +35,7 @@ void BubbleBomb::OnCollisionEnter2D(const engine::Collision2D& collision) {
     ++_hitCount;
     if (_hitCount >= HITS_TO_EXPLODE) {
         Explode();
-        IProjectile::OnDied.Invoke();
+        RaiseDied();
     }
 }
 

@@ -11,7 +11,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/events/Connections.h"
-#include "platform/events/Event.h"
+#include "platform/events/OwnedEvent.h"
 
 class Bubble;
 class BubbleBomb;
@@ -26,7 +26,7 @@ class Rigidbody2D;
 class BubbleMagazine : public engine::Behaviour<BubbleMagazine> {
 public:
     /// Every write of the shot count, with the new value, changed or not.
-    static inline engine::Event<uint32_t> OnCountChanged;
+    static inline engine::OwnedEvent<BubbleMagazine, uint32_t> OnCountChanged;
 
     uint32_t Count() const { return _count; }
     /// The projectile fired next, or null with nothing loaded.

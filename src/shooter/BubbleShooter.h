@@ -7,7 +7,6 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/events/Connections.h"
-#include "platform/events/Event.h"
 #include "platform/render/Camera.h"
 #include "shooter/BubbleMagazine.h"
 

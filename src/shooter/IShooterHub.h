@@ -13,6 +13,7 @@ class PrefabsData;
 /// and hear from it (the level won or lost). The level's manager implements it.
 class IShooterHub : public IBubbleBoard {
 public:
+    /// Raised by the level's manager, which decides the outcome.
     static inline engine::Event<> OnGameLost;
     static inline engine::Event<> OnGameWon;
 

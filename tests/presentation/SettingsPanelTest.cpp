@@ -21,6 +21,7 @@
 #include "presentation/AudioManager.h"
 #include "presentation/BubbleEffects.h"
 #include "presentation/MusicManager.h"
+#include "support/Happenings.h"
 #include "support/ShootingFixture.h"
 
 namespace {
@@ -114,14 +115,14 @@ TEST_F(SettingsPanelTest, TheHapticsSwitchStoresItsSettingAndSwitchesTheLibrary)
     EXPECT_FALSE(engine::Haptics::hapticsActive());
     ExpectIcons(*panel, true, false);
     EXPECT_TRUE(Music().isPlaying()) << "the other switch is untouched";
-    Bubble::OnPopped.Invoke();
+    testing_support::PopABubble(engine);
     EXPECT_TRUE(vibrations->plays().empty());
 
     Press(*panel, "Haptics");
     EXPECT_TRUE(GameData::HapticsSetting());
     EXPECT_TRUE(engine::Haptics::hapticsActive());
     ExpectIcons(*panel, true, true);
-    Bubble::OnPopped.Invoke();
+    testing_support::PopABubble(engine);
     EXPECT_EQ(vibrations->plays().size(), 1u);
 }
 
