@@ -70,7 +70,7 @@ std::vector<Moment> Moments() {
          1.3f},
         {"lose", &AudioManager::Fields::lose, [](engine::Engine&) { GameManager::OnGameLost.Invoke(); }, 1.0f, 1.0f, 1.4f},
         {"win", &AudioManager::Fields::win, [](engine::Engine&) { GameManager::OnGameWon.Invoke(); }, 1.0f, 1.0f, 1.5f},
-        {"bombExplode", &AudioManager::Fields::bombExplode, [](engine::Engine&) { AudioManager::Instance->PlayBombExplodeAudio(); },
+        {"bombExplode", &AudioManager::Fields::bombExplode, [](engine::Engine& e) { testing_support::BombExplodes(e); },
          0.95f, 1.05f, 1.6f},
     };
 }
@@ -253,7 +253,6 @@ TEST_F(AudioManagerTest, ListensOnlyWhileEnabledAndTheNewestManagerIsTheInstance
 
     second.SetEnabled(false);
     for (const Moment& moment : Moments()) {
-        if (moment.field == &AudioManager::Fields::bombExplode) continue;  // asked for directly
         Step();
         moment.raise(engine);
     }
