@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/coroutine/Coroutine.h"
 #include "platform/events/Event.h"
+#include "platform/events/OwnedEvent.h"
 #include "platform/physics/Rigidbody2D.h"
 
 class Bubble;
@@ -27,7 +28,7 @@ public:
     /// For every bubble the formation pops as collected.
     static inline engine::Event<> OnBubbleCollected;
     /// A shot's same-coloured group was too small to pop.
-    static inline engine::Event<> OnBubbleStuck;
+    static inline engine::OwnedEvent<BubbleFormation> OnBubbleStuck;
 
     /// Seconds the entry turn from upside down to upright takes at level start.
     static constexpr float EntryRotationSeconds = 2.5f;

@@ -10,6 +10,7 @@
 #include "platform/coroutine/Coroutine.h"
 #include "platform/events/Connections.h"
 #include "platform/events/Event.h"
+#include "platform/events/OwnedEvent.h"
 #include "shooter/IShooterHub.h"
 
 class BubbleData;
@@ -32,7 +33,7 @@ class SceneObject;
 /// Its OnGameWon and OnGameLost are declared with what the shooter hears of the level.
 class GameManager : public engine::Behaviour<GameManager>, public IShooterHub {
 public:
-    static inline engine::Event<int32_t> OnLevelStarted;
+    static inline engine::OwnedEvent<GameManager, int32_t> OnLevelStarted;
     static inline engine::Event<> OnPhaseStarted;
     static inline engine::Event<> OnPhaseWon;
 

@@ -2,9 +2,11 @@
 // class (a test included) can raise one. Checked when this file compiles.
 #include "bubbles/Bubble.h"
 #include "bubbles/BubbleBomb.h"
+#include "bubbles/BubbleFormation.h"
 #include "bubbles/IProjectile.h"
 #include "data/GameData.h"
 #include "game/BuyExtraBubbles.h"
+#include "game/GameManager.h"
 #include "shooter/BubbleMagazine.h"
 
 namespace {
@@ -20,6 +22,8 @@ constexpr bool OwnersOnly = !RaisableHere<Event, Args...> && Subscribable<Event,
 static_assert(OwnersOnly<decltype(Bubble::OnPopped)>);
 static_assert(OwnersOnly<decltype(Bubble::OnCollided)>);
 static_assert(OwnersOnly<decltype(IProjectile::OnDied)>);
+static_assert(OwnersOnly<decltype(BubbleFormation::OnBubbleStuck)>);
+static_assert(OwnersOnly<decltype(GameManager::OnLevelStarted), int32_t>);
 static_assert(OwnersOnly<decltype(BubbleBomb::OnCollided)>);
 static_assert(OwnersOnly<decltype(BubbleBomb::OnBlastStarted)>);
 static_assert(OwnersOnly<decltype(BubbleBomb::OnExploded)>);

@@ -64,7 +64,7 @@ std::vector<Moment> Moments() {
          0.9f},
         {"sourceDestroy", &AudioManager::Fields::sourceDestroy, [](engine::Engine&) { BubbleFormation::OnSourceDestroyed.Invoke(); },
          0.98f, 1.02f, 1.1f},
-        {"bubbleStuck", &AudioManager::Fields::bubbleStuck, [](engine::Engine&) { BubbleFormation::OnBubbleStuck.Invoke(); }, 0.95f,
+        {"bubbleStuck", &AudioManager::Fields::bubbleStuck, [](engine::Engine& e) { testing_support::ShotSticksAlone(e); }, 0.95f,
          1.05f, 1.2f},
         {"phaseStart", &AudioManager::Fields::phaseStart, [](engine::Engine&) { GameManager::OnPhaseStarted.Invoke(); }, 1.0f, 1.0f,
          1.3f},

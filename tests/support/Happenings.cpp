@@ -2,8 +2,11 @@
 
 #include "bubbles/Bubble.h"
 #include "bubbles/BubbleBomb.h"
+#include "bubbles/BubbleFormation.h"
 #include "game/BuyExtraBubbles.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/physics/Collision2D.h"
 
 namespace testing_support {
@@ -24,6 +27,15 @@ void BubbleTouchesAWall(engine::Engine& engine) {
 void ProjectileUsedUp(engine::Engine& engine) {
     auto& bubble = engine.CreateTemplate("Rebounding bubble").AddComponent<Bubble>();
     for (int touch = 0; touch < 5; ++touch) bubble.OnCollisionEnter2D(WALL_TOUCH);
+}
+
+void ShotSticksAlone(engine::Engine& engine) {
+    engine::SceneObject& holder = engine.CreateObject("Formation");
+    auto& formation = holder.AddComponent<BubbleFormation>();
+    engine::SceneObject& shot = engine.CreateObject("Shot", &holder.transform());
+    // A group of one, the shot itself: under any formation's minimum.
+    formation.CheckForChainReaction(shot.AddComponent<Bubble>());
+    engine.Destroy(holder);
 }
 
 void BombTouchesAWall(engine::Engine& engine) {

@@ -16,6 +16,9 @@ void PopABubble(engine::Engine& engine);
 void BubbleTouchesAWall(engine::Engine& engine);
 /// A flying bubble makes its fifth such touch: it pops, IProjectile::OnDied, then Bubble::OnCollided.
 void ProjectileUsedUp(engine::Engine& engine);
+/// A shot sticks to a formation where no bubble of its colour hangs: BubbleFormation::OnBubbleStuck.
+/// The formation and the shot are destroyed again at the end of the frame.
+void ShotSticksAlone(engine::Engine& engine);
 /// A flying bomb touches something it cannot stick to: BubbleBomb::OnCollided.
 void BombTouchesAWall(engine::Engine& engine);
 /// A bomb bursts on a bubble, with nothing in its reach: BubbleBomb::OnBlastStarted, then
