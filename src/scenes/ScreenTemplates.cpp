@@ -141,7 +141,9 @@ SceneObject& OverlayRoot(Engine& engine, const char* name, int sortingOrder) {
     root.AddComponent<Canvas>().sortingOrder = sortingOrder;
     root.AddComponent<RectTransform>();
     SceneObject& dim = engine.CreateObject("Dim", &root.transform());
-    dim.AddComponent<RectTransform>().Stretch();
+    auto& dimRect = dim.AddComponent<RectTransform>();
+    dimRect.Stretch();
+    dimRect.coverScreen = true;  // beyond the play column too, so a landscape screen dims whole
     Fill(dim, DIM);
     return root;
 }
@@ -437,8 +439,11 @@ void BuildPauseScreen(Engine& engine) {
     auto& pause = root.AddComponent<LifecyclePause>();
 
     // The dim is one big button: the tap that resumes lands on it, so the board never sees it.
+    // It covers the whole screen, so a tap beside the play column on a landscape one resumes too.
     SceneObject& screen = engine.CreateObject("Screen", &root.transform());
-    screen.AddComponent<RectTransform>().Stretch();
+    auto& screenRect = screen.AddComponent<RectTransform>();
+    screenRect.Stretch();
+    screenRect.coverScreen = true;
     Fill(screen, DIM);
     Bind(screen.AddComponent<Button>(), pause, &LifecyclePause::ResumePressed);
     Transform& on = screen.transform();
