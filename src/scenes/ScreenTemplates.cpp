@@ -267,8 +267,9 @@ SceneObject& BuildBuyExtraTemplate(Engine& engine) {
     Transform& on = root.transform();
 
     // The field behind dims, so the offer reads as the one thing to decide: enough to cover the
-    // view from the shooter's place up past the top of the screen.
-    SceneObject& dim = UiElement(engine, on, "Dim", {0.0f, 700.0f}, {2400.0f, 3400.0f});
+    // whole view from the shooter's place, on a tall phone (42 units high) and beside the column
+    // of a 16:9 landscape screen (57 units across).
+    SceneObject& dim = UiElement(engine, on, "Dim", {0.0f, 700.0f}, {5000.0f, 3600.0f});
     Fill(dim, DIM.WithAlpha(0.55f));
     SceneObject& card = Card(engine, on, {0.0f, 0.0f}, OFFER_SIZE);
     Transform& inside = card.transform();

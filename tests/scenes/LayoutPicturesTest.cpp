@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bubbles/Bubble.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Renderer.h"
@@ -157,6 +158,66 @@ TEST_F(LayoutPicturesTest, EveryScreenShapeKeepsTheHudAndTheBoardInProportionAnd
         const float pixel = 1.0f / (360.0f * static_cast<float>(f.density));
         EXPECT_NEAR(f.bubbleOverColumn, nineBySixteen.bubbleOverColumn, 2.5f * pixel);
         EXPECT_NEAR(f.hudOverColumn, nineBySixteen.hudOverColumn, 2.5f * pixel);
+    }
+}
+
+// The screens that stop a level, on a landscape laptop and on a tall phone: each dims the whole
+// screen (the sides beside the column too) and its card stays inside the column.
+TEST_F(LayoutPicturesTest, ScreensOverTheLevelDimTheWholeScreenAndKeepTheirCardsInTheColumn) {
+    for (const glm::ivec2 size : {glm::ivec2(1136, 640), glm::ivec2(360, 840)}) {
+        graphics().SetOffscreenSize(size);
+        const std::string shape = size.x > size.y ? "16x9" : "9x21";
+        StartLevel(2);
+        StepSeconds(4.0f);  // the fade and the glide are over
+        const engine::PlayColumn::Rect column = graphics().playColumn();
+        const std::vector<engine::Color> before = Draw();
+
+        struct Opened {
+            const char* name;
+            engine::SceneObject* screen;
+        };
+        auto spawn = [&](const engine::Ref<engine::SceneObject>& prefab) { return &engine.Instantiate(*prefab); };
+        auto& prefabs = Manager().Prefabs();
+        const Opened screens[] = {
+            {"win", spawn(prefabs.WinScreenPrefab())},
+            {"fail", spawn(prefabs.FailScreenPrefab())},
+            {"settings", spawn(prefabs.SettingsPanelPrefab())},
+            // The offer floats in the world over the shooter, as the game puts it there.
+            {"offer", &engine.Instantiate(*prefabs.BuyExtraBubbles(),
+                                          Shooter().transform().position() + glm::vec3(0.0f, 3.0f, 0.0f),
+                                          glm::quat(1, 0, 0, 0), &Shooter().transform())},
+            {"pause", nullptr},
+        };
+        for (const Opened& opened : screens) {
+            SCOPED_TRACE(shape + " " + opened.name);
+            // One at a time: the others are put away while this one is looked at.
+            for (const Opened& other : screens)
+                if (other.screen) other.screen->SetActive(&other == &opened);
+            if (!opened.screen) {
+                // Switching away shows the pause screen.
+                engine.Service<engine::InputSystem>().Inject({.kind = engine::InputSystem::InputEvent::Kind::Leave});
+                StepSeconds(0.1f);
+            }
+            const std::vector<engine::Color> shown = Draw();
+            graphics().SaveScreenshot("pictures/layout-" + std::string(opened.name) + "-" + shape + ".png");
+            // The edges dimmed at the top corners and halfway up (the hills along the bottom are
+            // about the dim's own colour): the dim reaches the screen's edges.
+            const int w = size.x, h = size.y;
+            for (const glm::ivec2 corner : {glm::ivec2(2, h / 2), glm::ivec2(w - 3, h / 2), glm::ivec2(2, h - 3),
+                                            glm::ivec2(w - 3, h - 3)}) {
+                const size_t i = static_cast<size_t>(corner.y) * w + corner.x;
+                EXPECT_FALSE(Near(shown[i], before[i], 4.0f / 255.0f)) << corner.x << ", " << corner.y;
+            }
+            // The card and its buttons inside the column.
+            engine::SceneObject& root = opened.screen ? *opened.screen : *engine.Find("PauseScreen");
+            for (auto* rect : root.GetComponentsInChildren<engine::RectTransform>()) {
+                if (rect->coverScreen || rect->gameObject().name == "Dim") continue;
+                const glm::vec2 a(rect->localToScreen() * glm::vec4(rect->rect().min, 0.0f, 1.0f));
+                const glm::vec2 b(rect->localToScreen() * glm::vec4(rect->rect().max, 0.0f, 1.0f));
+                EXPECT_GE(glm::min(a, b).x, column.min.x - 1.0f) << rect->gameObject().name;
+                EXPECT_LE(glm::max(a, b).x, column.max().x + 1.0f) << rect->gameObject().name;
+            }
+        }
     }
 }
 
