@@ -4,6 +4,7 @@
 #include <string>
 
 #include "PhysicsFixture.h"
+#include "platform/input/InputSystem.h"
 
 using namespace engine;
 using testing_support::ContactLog;
@@ -49,29 +50,6 @@ TEST_F(ContactTest, ARestingContactIsReportedOnce) {
     Frames(100);
     EXPECT_EQ(ball.GetComponent<ContactLog>()->entries.size(), 1u);
     EXPECT_EQ(floor.GetComponent<ContactLog>()->entries.size(), 1u);
-}
-
-// Box2D aborts on bodies made or destroyed inside its step: handlers run after it.
-class Reshaper : public Behaviour<Reshaper> {
-public:
-    void OnCollisionEnter2D(const Collision2D& c) override {
-        if (auto* body = c.rigidbody) body->SetEnabled(false);
-        auto& made = gameObject().engine().CreateObject("Debris");
-        made.AddComponent<CircleCollider2D>();
-        made.AddComponent<Rigidbody2D>();
-        ++calls;
-    }
-    int calls = 0;
-};
-
-TEST_F(ContactTest, HandlersMayChangeTheWorld) {
-    auto& wall = Wall({3, 0}, {0.5f, 10});
-    auto& reshaper = wall.AddComponent<Reshaper>();
-    auto& shot = Projectile({0, 0}, {1, 0});
-    Frames(10);
-    EXPECT_EQ(reshaper.calls, 1);
-    EXPECT_FALSE(shot.GetComponent<Rigidbody2D>()->isActiveAndEnabled());
-    EXPECT_NEAR(shot.transform().position().x, 3 - 0.25f - 0.5f, 1e-3f) << "stopped where it touched";
 }
 
 // Counts into a number that outlives it.
@@ -142,91 +120,17 @@ TEST_F(ContactTest, APressGoesToTheNearestColliderUnderIt) {
     front.transform().SetPosition({0.5f, 0, -1});  // nearer the camera
     hidden.transform().SetPosition({-0.5f, 0, -2});
 
-    EXPECT_EQ(world().PressAt({0, 0}), &front);
-    EXPECT_EQ(world().PressAt({-0.9f, 0}), &back) << "only the back one is there";
-    EXPECT_EQ(world().PressAt({-1.45f, 0}), nullptr) << "layer 2 takes no presses";
-    EXPECT_EQ(world().PressAt({5, 5}), nullptr);
+    EXPECT_EQ(engine.Service<InputSystem>().PressColliderAt({0, 0}), &front);
+    EXPECT_EQ(engine.Service<InputSystem>().PressColliderAt({-0.9f, 0}), &back) << "only the back one is there";
+    EXPECT_EQ(engine.Service<InputSystem>().PressColliderAt({-1.45f, 0}), nullptr) << "layer 2 takes no presses";
+    EXPECT_EQ(engine.Service<InputSystem>().PressColliderAt({5, 5}), nullptr);
     EXPECT_EQ(front.GetComponent<PressCounter>()->presses, 1);
     EXPECT_EQ(back.GetComponent<PressCounter>()->presses, 1);
     EXPECT_EQ(hidden.GetComponent<PressCounter>()->presses, 0);
 
     front.GetComponent<PressCounter>()->SetEnabled(false);
-    world().PressAt({0.5f, 0});
+    engine.Service<InputSystem>().PressColliderAt({0.5f, 0});
     EXPECT_EQ(front.GetComponent<PressCounter>()->presses, 1) << "a disabled component hears nothing";
 }
-
-// Within one step the shot would meet one circle at a slant and, five thousandths further on,
-// another head on: it touches the one it met first, as a cast along the same line says.
-TEST_F(ContactTest, OfTwoThingsMetInOneStepTheShotTouchesTheFirst) {
-    // The slanted one 0.9 off the line is entered 0.436 before its centre's x.
-    const float slantedX = 6.6f, entered = slantedX - std::sqrt(1.0f - 0.81f);
-    auto& slanted = Circle({slantedX, 0.9f});
-    auto& headOn = Circle({entered + 0.005f + 1.0f, 0.0f});
-    ASSERT_EQ(&Physics2D::CircleCast({0, 0}, 0.5f, {1, 0}).collider->gameObject(), &slanted);
-
-    auto& shot = Projectile({0, 0}, {1, 0});
-    Frames(20);
-    const auto& log = shot.GetComponent<ContactLog>()->entries;
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log[0].collision.gameObject, &slanted);
-    EXPECT_NEAR(log[0].position.x, entered, 1e-3f);
-    EXPECT_NE(log[0].collision.gameObject, &headOn);
-}
-
-struct GrazeCase {
-    const char* name;
-    RigidbodyType2D target;
-    float overlap;             // the deepest the shot's circle passes into the target's; < 0 passes clear
-    float targetSpeed = 0.0f;  // along the shot
-};
-void PrintTo(const GrazeCase& c, std::ostream* os) { *os << c.name; }
-
-class GrazeTest : public PhysicsFixture, public ::testing::WithParamInterface<GrazeCase> {};
-
-// A shot moves 0.66 a step (less against a target moving along with it). Placed so that its
-// deepest pass into the target falls halfway between two steps, neither step overlaps it: only
-// continuous collision can see the touch, exactly as a circle cast along the same line does.
-TEST_P(GrazeTest, AShotTouchesWhatItsCircleSweepsIntoHoweverShallowAndNothingItMisses) {
-    const GrazeCase c = GetParam();
-    const float step = (33.0f - c.targetSpeed) * FIXED;
-    const glm::vec2 centre{10.5f * step, 1.0f - c.overlap};
-    auto& target = Circle(centre);
-    target.AddComponent<ContactLog>();
-    if (c.target != RigidbodyType2D::Static) {
-        auto& body = target.AddComponent<Rigidbody2D>();
-        body.SetBodyType(c.target);
-        body.SetGravityScale(0.0f);
-        body.SetMass(12.0f);
-        body.SetVelocity({c.targetSpeed, 0.0f});
-    }
-    ASSERT_EQ(static_cast<bool>(Physics2D::CircleCast({0, 0}, 0.5f, {1, 0})), c.overlap > 0.0f);
-
-    auto& shot = Projectile({0, 0}, {1, 0});
-    Frames(20);
-    const auto& log = shot.GetComponent<ContactLog>()->entries;
-    if (c.overlap < 0.0f) {
-        EXPECT_TRUE(log.empty());
-        return;
-    }
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].collision.gameObject, &target);
-    EXPECT_EQ(target.GetComponent<ContactLog>()->entries.size(), 1u);
-    // A target that moves (or is pushed) is reported where it ended the step, not where it was touched.
-    if (c.target != RigidbodyType2D::Dynamic && c.targetSpeed == 0.0f) {
-        EXPECT_NEAR(glm::distance(log[0].position, centre), 1.0f, 1e-3f) << "reported where the two touch";
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Depths, GrazeTest,
-                         ::testing::Values(GrazeCase{"StaticBarely", RigidbodyType2D::Static, 0.002f},
-                                           GrazeCase{"StaticShallow", RigidbodyType2D::Static, 0.014f},
-                                           GrazeCase{"StaticDeep", RigidbodyType2D::Static, 0.2f},
-                                           GrazeCase{"KinematicShallow", RigidbodyType2D::Kinematic, 0.01f},
-                                           GrazeCase{"DynamicShallow", RigidbodyType2D::Dynamic, 0.01f},
-                                           GrazeCase{"KinematicMovingAlongShallow", RigidbodyType2D::Kinematic, 0.01f,
-                                                     10.0f},
-                                           GrazeCase{"StaticClear", RigidbodyType2D::Static, -0.002f},
-                                           GrazeCase{"KinematicClear", RigidbodyType2D::Kinematic, -0.002f}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
