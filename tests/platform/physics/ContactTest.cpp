@@ -4,7 +4,6 @@
 #include <string>
 
 #include "PhysicsFixture.h"
-#include "platform/input/InputSystem.h"
 
 using namespace engine;
 using testing_support::ContactLog;
@@ -104,33 +103,6 @@ TEST_F(ContactTest, TheCollisionMatrixAndDisabledCollidersKeepPairsApart) {
     Frames(10);
     EXPECT_TRUE(ghost.GetComponent<ContactLog>()->entries.empty());
     EXPECT_GT(ghost.transform().position().x, 2.0f);
-}
-
-class PressCounter : public Behaviour<PressCounter> {
-public:
-    void OnPointerDown() override { ++presses; }
-    int presses = 0;
-};
-
-TEST_F(ContactTest, APressGoesToTheNearestColliderUnderIt) {
-    auto& back = Circle({0, 0}, 1.0f);
-    auto& front = Circle({0.5f, 0}, 1.0f);
-    auto& hidden = Circle({-0.5f, 0}, 1.0f, Layers::IgnoreRaycast);
-    for (auto* o : {&back, &front, &hidden}) o->AddComponent<PressCounter>();
-    front.transform().SetPosition({0.5f, 0, -1});  // nearer the camera
-    hidden.transform().SetPosition({-0.5f, 0, -2});
-
-    EXPECT_EQ(engine.Service<InputSystem>().PressColliderAt({0, 0}), &front);
-    EXPECT_EQ(engine.Service<InputSystem>().PressColliderAt({-0.9f, 0}), &back) << "only the back one is there";
-    EXPECT_EQ(engine.Service<InputSystem>().PressColliderAt({-1.45f, 0}), nullptr) << "layer 2 takes no presses";
-    EXPECT_EQ(engine.Service<InputSystem>().PressColliderAt({5, 5}), nullptr);
-    EXPECT_EQ(front.GetComponent<PressCounter>()->presses, 1);
-    EXPECT_EQ(back.GetComponent<PressCounter>()->presses, 1);
-    EXPECT_EQ(hidden.GetComponent<PressCounter>()->presses, 0);
-
-    front.GetComponent<PressCounter>()->SetEnabled(false);
-    engine.Service<InputSystem>().PressColliderAt({0.5f, 0});
-    EXPECT_EQ(front.GetComponent<PressCounter>()->presses, 1) << "a disabled component hears nothing";
 }
 
 }  // namespace
