@@ -155,8 +155,8 @@ void InputSystem::Apply(const InputEvent& event) {
             if (!_ownedByUi) {
                 _gameDown = true;
                 // New game presses land on the collider under them, as the main camera sees it.
-                if (_engine.FindService<PhysicsWorld>())
-                    if (const Camera* camera = Camera::main())
+                if (const Graphics* graphics = _engine.FindService<Graphics>(); graphics && _engine.FindService<PhysicsWorld>())
+                    if (const Camera* camera = graphics->mainCamera())
                         PressColliderAt(glm::vec2(camera->ScreenToWorldPoint({event.point, 0.0f})));
                 OnGamePressBegan.Invoke(event.point);
             }
