@@ -78,7 +78,9 @@ SceneObject& ConsentPrompt::Build(Engine& engine) {
     auto& prompt = root.AddComponent<ConsentPrompt>();
 
     auto& dim = engine.CreateObject("Dim", &root.transform());
-    dim.AddComponent<RectTransform>().Stretch();
+    auto& dimRect = dim.AddComponent<RectTransform>();
+    dimRect.Stretch();
+    dimRect.coverScreen = true;  // the whole screen, not just the play column
     dim.AddComponent<Image>().color = Color(0.02f, 0.04f, 0.10f, 0.72f);
 
     auto& card = engine.CreateObject("Card", &root.transform());
@@ -114,20 +116,21 @@ SceneObject& ConsentPrompt::Build(Engine& engine) {
     return root;
 }
 
-bool ConsentPrompt::isWaiting() const { return !PrivacyManager::ConsentReady; }
+bool ConsentPrompt::isWaiting() const { return !gameObject().engine().Service<PrivacyManager>().ConsentReady; }
 
 void ConsentPrompt::OnEnable() {
-    PrivacyManager::Initialize(gameObject().engine());  // in case start-up did not
-    if (PrivacyManager::ConsentReady) gameObject().SetActive(false);
+    PrivacyManager& privacy = gameObject().engine().Service<PrivacyManager>();
+    privacy.Initialize();  // in case start-up did not
+    if (privacy.ConsentReady) gameObject().SetActive(false);
 }
 
 void ConsentPrompt::Accept() {
-    PrivacyManager::Answer(true, true);
+    gameObject().engine().Service<PrivacyManager>().Answer(true, true);
     gameObject().SetActive(false);
 }
 
 void ConsentPrompt::Decline() {
-    PrivacyManager::Answer(false, false);
+    gameObject().engine().Service<PrivacyManager>().Answer(false, false);
     gameObject().SetActive(false);
 }
 
