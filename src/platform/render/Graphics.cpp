@@ -489,14 +489,6 @@ void Graphics::RenderFrame() {
     _stats = {};
     _impl->EnsureTarget();
     const std::vector<Camera*> cameras = SortedCameras();
-    const Color clear = cameras.empty() ? backdrop : cameras.front()->backgroundColor;
-    SDL_SetRenderDrawColor(_impl->renderer, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
-    SDL_RenderClear(_impl->renderer);
-    if (cameras.empty()) {
-        _impl->DropStills();
-        return;
-    }
-
     std::vector<Entry> order;
     order.reserve(_renderers.size());
     for (Renderer* r : _renderers)
@@ -505,6 +497,18 @@ void Graphics::RenderFrame() {
         // Farther (larger z, the camera looks along +z) first.
         return std::tie(a.layer, a.order, b.z, a.serial) < std::tie(b.layer, b.order, a.z, b.serial);
     });
+    // A first still run covers the cleared frame with its picture (the clear included): clearing
+    // here too would fill the whole frame twice.
+    const bool firstRunClears = !cameras.empty() && bakeStill && !order.empty() && order.front().renderer->still;
+    const Color clear = cameras.empty() ? backdrop : cameras.front()->backgroundColor;
+    if (!firstRunClears) {
+        SDL_SetRenderDrawColor(_impl->renderer, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
+        SDL_RenderClear(_impl->renderer);
+    }
+    if (cameras.empty()) {
+        _impl->DropStills();
+        return;
+    }
     _stats.renderers = static_cast<int>(order.size());
     for (size_t c = 0; c < cameras.size(); ++c) {
         Camera& camera = *cameras[c];
@@ -566,6 +570,7 @@ void Graphics::DrawStillRun(const Entry* begin, const Entry* end, const Camera& 
             Flush();
             if (opaque) {
                 SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);  // copied pixel for pixel
                 picture.texture = target;
                 picture.rect = {0, 0, size.x, size.y};
             } else {
@@ -593,6 +598,7 @@ void Graphics::DrawStillRun(const Entry* begin, const Entry* end, const Camera& 
                             const auto* first = static_cast<const uint8_t*>(pixels->pixels) + box.y * pixels->pitch + 4 * box.x;
                             SDL_UpdateTexture(cut, nullptr, first, pixels->pitch);
                             SDL_SetTextureBlendMode(cut, SDL_BLENDMODE_BLEND);
+                            SDL_SetTextureScaleMode(cut, SDL_ScaleModeNearest);
                             picture.texture = cut;
                             picture.rect = box;
                         }
@@ -605,6 +611,11 @@ void Graphics::DrawStillRun(const Entry* begin, const Entry* end, const Camera& 
         }
     }
     if (picture.rect.w < 0) {
+        if (opaque) {
+            const Color& c = camera.backgroundColor;
+            SDL_SetRenderDrawColor(renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+            SDL_RenderClear(renderer);
+        }
         for (const Entry* e = begin; e != end; ++e) e->renderer->Render(*this, camera);
         return;
     }
