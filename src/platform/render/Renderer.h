@@ -32,7 +32,8 @@ public:
     bool still = false;
 
     /// What besides its place on screen makes a still renderer's picture (its sprite, its colour),
-    /// folded into one number: the picture is drawn again when it changes.
+    /// folded into one number: the picture is drawn again when it changes. A renderer that does not
+    /// say (0) is drawn again only when it moves, joins or leaves.
     virtual uint64_t StillLook() const { return 0; }
 
     /// Draws with `camera`; called by Graphics during the render stage only.
