@@ -12,6 +12,7 @@
 
 #include "bubbles/Bubble.h"
 #include "game/GameManager.h"
+#include "levels/LevelPhase.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
@@ -182,10 +183,10 @@ TEST_F(BackgroundPicturesTest, EachLevelsBackdropCopiedFromItsPictureLooksAsDraw
                 graphics().bakeStill = true;
                 engine.Frame(0.0f);
                 EXPECT_GE(graphics().stats().stillPictures, 1);
-                const std::vector<Color> copied = testing_support::ReadFrame(graphics());
+                const std::vector<Color> copied = graphics().ReadFrame();
                 graphics().bakeStill = false;
                 engine.Frame(0.0f);
-                const auto d = testing_support::CompareFrames(copied, testing_support::ReadFrame(graphics()), 2.0f / 255);
+                const auto d = testing_support::CompareFrames(copied, graphics().ReadFrame(), 2.0f / 255);
                 EXPECT_EQ(d.differing, 0u) << "largest difference " << d.largest * 255 << " / 255";
             }
             graphics().bakeStill = true;

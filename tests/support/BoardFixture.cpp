@@ -8,11 +8,14 @@
 #include "bubbles/BubbleColorPicker.h"
 #include "bubbles/IProjectile.h"
 #include "game/GameManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "presentation/BubbleEffects.h"
 #include "scenes/FormationTemplate.h"
+#include "shooter/ShotFlight.h"
 
 namespace testing_support {
 
@@ -22,7 +25,7 @@ BoardFixture::BoardFixture(const std::string& assets, int32_t levelsFinished) : 
     _connections += BubbleFormation::OnBubbleCollected.Subscribe(events.Noter("collected"));
     _connections += BubbleFormation::OnChainReactionFinished.Subscribe(events.Noter("finished"));
     _connections += BubbleFormation::OnSourceDestroyed.Subscribe(events.Noter("source destroyed"));
-    _connections += BubbleEffects::OnBubbleDestroyed.Subscribe(events.Noter("popped"));
+    _connections += Bubble::OnPopped.Subscribe(events.Noter("popped"));
     _connections += Bubble::OnCollided.Subscribe(events.Noter("collided"));
     _connections += IProjectile::OnDied.Subscribe(events.Noter("died"));
 }
@@ -73,6 +76,8 @@ Bubble& BoardFixture::Fire(int colour, glm::vec2 from, glm::vec2 velocity) {
     auto& body = object.AddComponent<engine::Rigidbody2D>();
     body.SetGravityScale(0.0f);
     body.SetCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
+    // Flown under the shot rule, as the magazine flies its shots.
+    ShotFlight::InstallIn(body.gameObject().engine().Service<engine::PhysicsWorld>());
     body.AddForce(velocity * body.mass(), engine::ForceMode2D::Impulse);
     return bubble;
 }

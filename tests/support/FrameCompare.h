@@ -7,16 +7,6 @@
 
 namespace testing_support {
 
-/// Every pixel of the frame drawn last, row by row from the bottom.
-inline std::vector<engine::Color> ReadFrame(engine::Graphics& graphics) {
-    const glm::ivec2 size = graphics.screenSize();
-    std::vector<engine::Color> pixels;
-    pixels.reserve(static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
-    for (int y = 0; y < size.y; ++y)
-        for (int x = 0; x < size.x; ++x) pixels.push_back(graphics.ReadPixel(x, y));
-    return pixels;
-}
-
 /// How two frames of one size differ: the pixels off by more than `tolerance` in a channel, and
 /// the largest difference in any channel of any pixel.
 struct FrameDifference {

@@ -56,11 +56,11 @@ protected:
         graphics.bakeStill = true;
         engine.Frame(0.0f);
         const Graphics::Stats copied = graphics.stats();
-        const std::vector<Color> fromPictures = testing_support::ReadFrame(graphics);
+        const std::vector<Color> fromPictures = graphics.ReadFrame();
         graphics.bakeStill = false;
         engine.Frame(0.0f);
         EXPECT_EQ(graphics.stats().stillPictures, 0);
-        const auto d = testing_support::CompareFrames(fromPictures, testing_support::ReadFrame(graphics), 2.0f / 255);
+        const auto d = testing_support::CompareFrames(fromPictures, graphics.ReadFrame(), 2.0f / 255);
         EXPECT_EQ(d.differing, 0u) << "largest difference " << d.largest * 255 << " / 255";
         graphics.bakeStill = true;
         engine.Frame(0.0f);  // a frame that used no picture let them go: drawn again, all of them
