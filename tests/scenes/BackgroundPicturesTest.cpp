@@ -176,10 +176,10 @@ TEST_F(BackgroundPicturesTest, EachLevelsBackdropCopiedFromItsPictureLooksAsDraw
             SCOPED_TRACE(std::to_string(shape.x) + " x " + std::to_string(shape.y) + ", level " + std::to_string(level));
             graphics().SetOffscreenSize(shape);
             StartLevel(level - 1);
-            graphics().SetDrawingEnabled(true);
             for (int moment = 0; moment < 3; ++moment) {
                 SCOPED_TRACE("moment " + std::to_string(moment));
-                Step(45);
+                Step(45);  // undrawn: the pictures of the moment before are still kept
+                graphics().SetDrawingEnabled(true);
                 graphics().bakeStill = true;
                 engine.Frame(0.0f);
                 EXPECT_GE(graphics().stats().stillPictures, 1);
@@ -188,9 +188,10 @@ TEST_F(BackgroundPicturesTest, EachLevelsBackdropCopiedFromItsPictureLooksAsDraw
                 engine.Frame(0.0f);
                 const auto d = testing_support::CompareFrames(copied, graphics().ReadFrame(), 2.0f / 255);
                 EXPECT_EQ(d.differing, 0u) << "largest difference " << d.largest * 255 << " / 255";
+                graphics().bakeStill = true;
+                engine.Frame(0.0f);  // the pictures again, to be kept through the steps
+                graphics().SetDrawingEnabled(false);
             }
-            graphics().bakeStill = true;
-            graphics().SetDrawingEnabled(false);
         }
 }
 
