@@ -9,6 +9,7 @@
 #include "levels/LevelInfo.h"
 #include "levels/LevelPhase.h"
 #include "levels/LevelsData.h"
+#include "presentation/BackgroundSpawner.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Graphics.h"
 #include "platform/storage/AssetFolder.h"
@@ -25,7 +26,7 @@ size_t BubblesIn(const LevelInfo& level) {
 
 }  // namespace
 
-HeaviestLevel::HeaviestLevel(const std::string& purpose)
+HeaviestLevel::HeaviestLevel(const std::string& purpose, int background)
     : _folder(std::filesystem::temp_directory_path() / ("bubbles-bench-" + purpose)),
       _engine(std::make_unique<engine::Engine>()) {
     std::filesystem::create_directories(_folder);
@@ -43,9 +44,20 @@ HeaviestLevel::HeaviestLevel(const std::string& purpose)
     std::vector<const LevelInfo*> levels;
     for (const auto& level : _content.levels->initialLevels) levels.push_back(&level);
     for (const auto& level : _content.levels->mainRotation) levels.push_back(&level);
-    size_t heaviest = 0;
-    for (size_t i = 1; i < levels.size(); ++i)
-        if (BubblesIn(*levels[i]) > BubblesIn(*levels[heaviest])) heaviest = i;
+    auto wanted = [&](size_t i) {
+        return background < 0 || BackgroundSpawner::BackgroundIndex(static_cast<int>(i + 1),
+                                                                    _content.config->ChangeBackgroundEvery(),
+                                                                    static_cast<int>(_content.backgroundPrefabs.size())) ==
+                                     background;
+    };
+    size_t heaviest = levels.size();
+    for (size_t i = 0; i < levels.size(); ++i)
+        if (wanted(i) && (heaviest == levels.size() || BubblesIn(*levels[i]) > BubblesIn(*levels[heaviest])))
+            heaviest = i;
+    if (heaviest == levels.size()) {
+        _error = "no shipped level is drawn on background " + std::to_string(background);
+        return;
+    }
     _levelNumber = static_cast<int>(heaviest + 1);
     _bubbles = BubblesIn(*levels[heaviest]);
     GameData::SetLevelsFinished(static_cast<int32_t>(heaviest));

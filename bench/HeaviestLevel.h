@@ -10,7 +10,8 @@
 /// formations' entry turn are over; its player store lives in a temp folder that goes with it.
 class HeaviestLevel {
 public:
-    explicit HeaviestLevel(const std::string& purpose);
+    /// With `background` at 0 or more, the heaviest of the levels drawn on that background.
+    explicit HeaviestLevel(const std::string& purpose, int background = -1);
     ~HeaviestLevel();
     HeaviestLevel(const HeaviestLevel&) = delete;
     HeaviestLevel& operator=(const HeaviestLevel&) = delete;

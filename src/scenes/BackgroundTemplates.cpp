@@ -54,6 +54,8 @@ SpriteRenderer& Piece(Engine& engine, Transform& parent, const char* name, std::
     look.color = color;
     look.sortingLayer = SortingLayer::Backdrop;
     look.sortingOrder = order;
+    // Everything but the turning shafts holds still: drawn once and copied every frame.
+    look.still = true;
     return look;
 }
 
@@ -115,7 +117,8 @@ void AddRays(Engine& engine, SceneObject& root, const BackgroundLook& look) {
         SceneObject& arm = engine.CreateObject("Ray", &pivot.transform());
         arm.transform().SetLocalEulerAngles({0.0f, 0.0f, 360.0f * static_cast<float>(i) / look.rays + scatter(-6, 6)});
         Piece(engine, arm.transform(), "Shaft", shaft, {0.0f, -0.5f * LENGTH, 0.0f}, {scatter(2.0f, 5.5f), 1.0f},
-              Color(1.0f, 1.0f, 1.0f, scatter(0.5f, 1.0f)), RAY_ORDER);
+              Color(1.0f, 1.0f, 1.0f, scatter(0.5f, 1.0f)), RAY_ORDER)
+            .still = false;
     }
 }
 

@@ -16,6 +16,8 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
+#include "presentation/BackgroundSpawner.h"
+#include "support/FrameCompare.h"
 #include "support/GameFixture.h"
 #include "support/Pictures.h"
 #include "support/PixelProbe.h"
@@ -158,6 +160,39 @@ TEST_F(BackgroundPicturesTest, TheLevelsBackgroundCoversTheViewThroughTheGlideOn
         }
         EXPECT_LT(lowest, top - 20.0f) << "the camera went down at least one phase";
     }
+}
+
+// The still pieces of a backdrop are copied from a picture drawn once: a level on every background
+// must look the same as when each piece is drawn every frame, on a phone and on a landscape window,
+// as the camera glides down the phases, the shafts turn and the bubbles settle.
+TEST_F(BackgroundPicturesTest, EachLevelsBackdropCopiedFromItsPictureLooksAsDrawnPieceByPiece) {
+    const int count = static_cast<int>(content.backgroundPrefabs.size());
+    const glm::ivec2 shapes[] = {{540, 960}, {960, 540}};
+    for (glm::ivec2 shape : shapes)
+        for (int background = 0; background < count; ++background) {
+            int level = 1;
+            while (BackgroundSpawner::BackgroundIndex(level, content.config->ChangeBackgroundEvery(), count) != background)
+                ++level;
+            SCOPED_TRACE(std::to_string(shape.x) + " x " + std::to_string(shape.y) + ", level " + std::to_string(level));
+            graphics().SetOffscreenSize(shape);
+            StartLevel(level - 1);
+            for (int moment = 0; moment < 3; ++moment) {
+                SCOPED_TRACE("moment " + std::to_string(moment));
+                Step(45);  // undrawn: the pictures of the moment before are still kept
+                graphics().SetDrawingEnabled(true);
+                graphics().bakeStill = true;
+                engine.Frame(0.0f);
+                EXPECT_GE(graphics().stats().stillPictures, 1);
+                const std::vector<Color> copied = graphics().ReadFrame();
+                graphics().bakeStill = false;
+                engine.Frame(0.0f);
+                const auto d = testing_support::CompareFrames(copied, graphics().ReadFrame(), 2.0f / 255);
+                EXPECT_EQ(d.differing, 0u) << "largest difference " << d.largest * 255 << " / 255";
+                graphics().bakeStill = true;
+                engine.Frame(0.0f);  // the pictures again, to be kept through the steps
+                graphics().SetDrawingEnabled(false);
+            }
+        }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/render/Graphics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -94,7 +95,33 @@ void Unpremultiply(SDL_Surface* surface) {
         }
     }
 }
+/// Folds `bytes` into an FNV-1a hash.
+uint64_t Fold(uint64_t hash, const void* bytes, size_t size) {
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 0x100000001b3ull;
+    return hash;
+}
+template <class T>
+uint64_t Fold(uint64_t hash, const T& value) {
+    return Fold(hash, &value, sizeof value);
+}
+
+/// A renderer's place on screen, rounded so that the float noise of a camera gliding with its
+/// backdrop does not count as a move (1/256 of a pixel, 1/65536 of a pixel per unit).
+uint64_t FoldPlace(uint64_t hash, const glm::mat4& m) {
+    const int64_t place[6] = {std::llround(m[0][0] * 65536.0), std::llround(m[0][1] * 65536.0),
+                              std::llround(m[1][0] * 65536.0), std::llround(m[1][1] * 65536.0),
+                              std::llround(m[3][0] * 256.0),   std::llround(m[3][1] * 256.0)};
+    return Fold(hash, place);
+}
 }  // namespace
+
+struct Graphics::Entry {
+    int layer, order;
+    float z;
+    uint64_t serial;
+    Renderer* renderer;
+};
 
 struct Graphics::Impl {
     Window* window = nullptr;
@@ -117,6 +144,15 @@ struct Graphics::Impl {
     };
     std::unordered_map<std::pair<uint64_t, uint64_t>, CachedPicture, PairHash> meshTextures;
     std::unordered_map<uint64_t, SDL_Texture*> sprites;  // by sprite id
+    // By camera and run (their places in the frame's drawing order); dropped when a frame draws
+    // no such run.
+    struct StillPicture {
+        uint64_t key = 0;
+        SDL_Texture* texture = nullptr;  // null when the run drew nothing
+        SDL_Rect rect{};                 // where it goes, in SDL's top-left pixels
+        uint64_t lastUsed = 0;
+    };
+    std::unordered_map<uint64_t, StillPicture> stills;
 
     void DestroyOffscreen() {
         if (ownsRenderer && renderer) SDL_DestroyRenderer(renderer);
@@ -146,6 +182,12 @@ struct Graphics::Impl {
         meshTextures.clear();
         for (auto& [id, texture] : sprites) SDL_DestroyTexture(texture);
         sprites.clear();
+        DropStills();
+    }
+    void DropStills() {
+        for (auto& [slot, picture] : stills)
+            if (picture.texture) SDL_DestroyTexture(picture.texture);
+        stills.clear();
     }
 };
 
@@ -473,17 +515,6 @@ void Graphics::RenderFrame() {
     _stats = {};
     _impl->EnsureTarget();
     const std::vector<Camera*> cameras = SortedCameras();
-    const Color clear = cameras.empty() ? backdrop : cameras.front()->backgroundColor;
-    SDL_SetRenderDrawColor(_impl->renderer, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
-    SDL_RenderClear(_impl->renderer);
-    if (cameras.empty()) return;
-
-    struct Entry {
-        int layer, order;
-        float z;
-        uint64_t serial;
-        Renderer* renderer;
-    };
     std::vector<Entry> order;
     order.reserve(_renderers.size());
     for (Renderer* r : _renderers)
@@ -492,10 +523,134 @@ void Graphics::RenderFrame() {
         // Farther (larger z, the camera looks along +z) first.
         return std::tie(a.layer, a.order, b.z, a.serial) < std::tie(b.layer, b.order, a.z, b.serial);
     });
+    // A first still run covers the cleared frame with its picture (the clear included): clearing
+    // here too would fill the whole frame twice.
+    const bool firstRunClears = !cameras.empty() && bakeStill && !order.empty() && order.front().renderer->still;
+    const Color clear = cameras.empty() ? backdrop : cameras.front()->backgroundColor;
+    if (!firstRunClears) {
+        SDL_SetRenderDrawColor(_impl->renderer, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
+        SDL_RenderClear(_impl->renderer);
+    }
+    if (cameras.empty()) {
+        _impl->DropStills();
+        return;
+    }
     _stats.renderers = static_cast<int>(order.size());
-    for (Camera* camera : cameras)
-        for (const Entry& e : order) e.renderer->Render(*this, *camera);
+    for (size_t c = 0; c < cameras.size(); ++c) {
+        Camera& camera = *cameras[c];
+        const glm::mat4 worldToScreen = camera.worldToScreenMatrix();
+        int runs = 0;
+        for (size_t i = 0; i < order.size();) {
+            if (!bakeStill || !order[i].renderer->still) {
+                order[i++].renderer->Render(*this, camera);
+                continue;
+            }
+            size_t end = i + 1;
+            while (end < order.size() && order[end].renderer->still) ++end;
+            // Only the first camera's first run starts on the bare cleared frame.
+            DrawStillRun(&order[i], &order[end], camera, worldToScreen, static_cast<int>(c), runs++, c == 0 && i == 0);
+            i = end;
+        }
+    }
     Flush();
+    std::erase_if(_impl->stills, [&](auto& entry) {
+        if (entry.second.lastUsed == _frame) return false;
+        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
 }
+
+void Graphics::DrawStillRun(const Entry* begin, const Entry* end, const Camera& camera, const glm::mat4& worldToScreen,
+                            int cameraIndex, int runIndex, bool opaque) {
+    const glm::ivec2 size = screenSize();
+    uint64_t key = 0xcbf29ce484222325ull;
+    key = Fold(key, size);
+    key = Fold(key, opaque);
+    if (opaque) key = Fold(key, camera.backgroundColor);
+    for (const Entry* e = begin; e != end; ++e) {
+        key = Fold(key, e->serial);
+        key = Fold(key, e->renderer->StillLook());
+        key = FoldPlace(key, worldToScreen * e->renderer->transform().renderMatrix());
+    }
+    auto& picture = _impl->stills[(uint64_t(cameraIndex) << 32) | uint32_t(runIndex)];
+    picture.lastUsed = _frame;
+    ++_stats.stillPictures;
+    Flush();
+    SDL_Renderer* renderer = _impl->renderer;
+    if (picture.key != key) {
+        ++_stats.stillDrawn;
+        if (picture.texture) SDL_DestroyTexture(picture.texture);
+        picture = {key, nullptr, {0, 0, 0, 0}, _frame};
+        // The offscreen frame's own format, so the copy matches what drawing there would leave.
+        const Uint32 format = _impl->surface ? _impl->surface->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888);
+        SDL_Texture* target = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+        if (!target || SDL_SetRenderTarget(renderer, target) != 0) {
+            // No render targets here: draw the run as it is, every frame.
+            if (target) SDL_DestroyTexture(target);
+            picture.rect.w = -1;
+        } else {
+            const Color c = opaque ? camera.backgroundColor : Color::Clear();
+            SDL_SetRenderDrawColor(renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+            SDL_RenderClear(renderer);
+            for (const Entry* e = begin; e != end; ++e) e->renderer->Render(*this, camera);
+            Flush();
+            if (opaque) {
+                SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+                SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);  // copied pixel for pixel
+                picture.texture = target;
+                picture.rect = {0, 0, size.x, size.y};
+            } else {
+                // Drawn onto transparency the colours are multiplied by their coverage: kept
+                // straight and cut to what was drawn, they blend onto the frame as drawing would.
+                SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+                if (pixels && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels,
+                                                   pixels->pitch) == 0) {
+                    SDL_Rect box{size.x, size.y, 0, 0};
+                    int right = -1, bottom = -1;
+                    for (int y = 0; y < size.y; ++y) {
+                        const auto* row = static_cast<const uint8_t*>(pixels->pixels) + y * pixels->pitch;
+                        for (int x = 0; x < size.x; ++x)
+                            if (row[4 * x + 3] != 0) {
+                                box.x = std::min(box.x, x), box.y = std::min(box.y, y);
+                                right = std::max(right, x), bottom = std::max(bottom, y);
+                            }
+                    }
+                    if (right >= 0) {
+                        box.w = right - box.x + 1, box.h = bottom - box.y + 1;
+                        Unpremultiply(pixels);
+                        SDL_Texture* cut =
+                            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
+                        if (cut) {
+                            const auto* first = static_cast<const uint8_t*>(pixels->pixels) + box.y * pixels->pitch + 4 * box.x;
+                            SDL_UpdateTexture(cut, nullptr, first, pixels->pitch);
+                            SDL_SetTextureBlendMode(cut, SDL_BLENDMODE_BLEND);
+                            SDL_SetTextureScaleMode(cut, SDL_ScaleModeNearest);
+                            picture.texture = cut;
+                            picture.rect = box;
+                        }
+                    }
+                }
+                if (pixels) SDL_FreeSurface(pixels);
+                SDL_DestroyTexture(target);
+            }
+            SDL_SetRenderTarget(renderer, nullptr);
+        }
+    }
+    if (picture.rect.w < 0) {
+        if (opaque) {
+            const Color& c = camera.backgroundColor;
+            SDL_SetRenderDrawColor(renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+            SDL_RenderClear(renderer);
+        }
+        for (const Entry* e = begin; e != end; ++e) e->renderer->Render(*this, camera);
+        return;
+    }
+    if (!picture.texture) return;
+    SDL_RenderCopy(renderer, picture.texture, nullptr, &picture.rect);
+    ++_stats.drawCalls;
+    _stats.triangles += 2;
+}
+
+size_t Graphics::cachedStillCount() const { return _impl->stills.size(); }
 
 }  // namespace engine

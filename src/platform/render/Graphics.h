@@ -50,6 +50,9 @@ public:
     /// Whether renderers may draw their detailed shapes through cached textures (MeshTexture).
     /// Off, every triangle is drawn every frame: the picture the cache must match.
     bool bakeShapes = true;
+    /// Whether runs of still renderers (Renderer::still) are drawn once into a picture and copied
+    /// from it. Off, they are drawn every frame: the picture the copy must match.
+    bool bakeStill = true;
 
     // Output
     /// Draws into the window's renderer from now on; the window must outlive this service's use.
@@ -144,7 +147,11 @@ public:
         int triangles = 0;
         int renderers = 0;
         int culled = 0;  ///< renderers skipped as off screen
+        int stillPictures = 0;  ///< runs of still renderers copied from a picture
+        int stillDrawn = 0;     ///< of those, pictures drawn again this frame
     };
+    /// Pictures of still runs kept now.
+    size_t cachedStillCount() const;
     /// Figures of the frame drawn last (complete once the frame's render stage is over).
     const Stats& stats() const { return _stats; }
 
@@ -152,6 +159,11 @@ private:
     static constexpr size_t MESH_TEXTURE_SOFT_LIMIT = 512;  // then drop those unused for a while
     static constexpr size_t MAX_CACHED_MESHES = 4096;  // then start over: liquids in motion make many
     void RenderFrame();
+    struct Entry;
+    /// Draws entries [begin, end) of `order`, a run of still renderers, from its picture (drawn
+    /// again first when its key changed). `opaque`: the run is the first thing on a cleared frame.
+    void DrawStillRun(const Entry* begin, const Entry* end, const Camera& camera, const glm::mat4& worldToScreen,
+                      int cameraIndex, int runIndex, bool opaque);
     /// The picture under the keys (itself empty when its mesh was), or null when none is kept.
     const TextureRef* FindMeshTexture(uint64_t shape, uint64_t look);
     TextureRef BakeMeshTexture(uint64_t shape, uint64_t look, const MeshData& mesh, glm::ivec2 size,

@@ -16,10 +16,25 @@ class Renderer : public Component, public Tintable {
 public:
     Renderer() = default;
     Renderer(const Renderer& other)
-        : Component(other), Tintable(other), sortingLayer(other.sortingLayer), sortingOrder(other.sortingOrder) {}
+        : Component(other),
+          Tintable(other),
+          sortingLayer(other.sortingLayer),
+          sortingOrder(other.sortingOrder),
+          still(other.still) {}
 
     int sortingLayer = 0;  ///< coarse order; higher layers draw on top
     int sortingOrder = 0;  ///< order within a layer; higher draws on top
+    /// For pieces that change seldom (a backdrop): Graphics draws a run of still renderers that
+    /// follow each other in the drawing order once into a picture of the output's size and copies
+    /// that every frame. The picture is drawn again when one of them moves on screen, changes its
+    /// StillLook, joins or leaves the run, or the output or the camera changes; so a still renderer
+    /// that changes every frame costs more than a plain one.
+    bool still = false;
+
+    /// What besides its place on screen makes a still renderer's picture (its sprite, its colour),
+    /// folded into one number: the picture is drawn again when it changes. A renderer that does not
+    /// say (0) is drawn again only when it moves, joins or leaves.
+    virtual uint64_t StillLook() const { return 0; }
 
     /// Draws with `camera`; called by Graphics during the render stage only.
     virtual void Render(Graphics& graphics, const Camera& camera) = 0;

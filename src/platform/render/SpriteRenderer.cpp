@@ -1,5 +1,7 @@
 #include "platform/render/SpriteRenderer.h"
 
+#include <cstring>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/SceneObject.h"
@@ -21,6 +23,18 @@ void SpriteRenderer::Render(Graphics& graphics, const Camera& camera) {
         return;
     }
     graphics.DrawMesh(sprite->mesh(), m, color);
+}
+
+uint64_t SpriteRenderer::StillLook() const {
+    uint64_t key = sprite ? sprite->id() : 0;
+    key = key * 4 + (flipX ? 2 : 0) + (flipY ? 1 : 0);
+    const float channels[4] = {color.r, color.g, color.b, color.a};
+    for (float c : channels) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &c, sizeof bits);
+        key = (key ^ bits) * 0x100000001b3ull;
+    }
+    return key;
 }
 
 }  // namespace engine

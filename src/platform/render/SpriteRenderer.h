@@ -19,6 +19,7 @@ public:
     float GetAlpha() const override { return color.a; }
     void SetAlpha(float alpha) override { color.a = alpha; }
     void Render(Graphics& graphics, const Camera& camera) override;
+    uint64_t StillLook() const override;
 };
 
 }  // namespace engine
