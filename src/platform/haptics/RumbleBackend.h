@@ -29,8 +29,7 @@ public:
     std::string_view name() const override { return "SDL rumble"; }
 
 private:
-    RumbleBackend(_SDL_Haptic* haptic, _SDL_GameController* controller)
-        : _haptic(haptic), _controller(controller) {}
+    RumbleBackend(_SDL_Haptic* haptic, _SDL_GameController* controller) : _haptic(haptic), _controller(controller) {}
     _SDL_Haptic* _haptic;
     _SDL_GameController* _controller;
 };

@@ -24,7 +24,8 @@ namespace {
 // pixels, so its fade must be wider or it vanishes on diagonal edges.
 constexpr float FEATHER_PX = 1.25f;
 constexpr float SOFTWARE_FEATHER_PX = 2.0f;
-static_assert(Graphics::BAKED_MARGIN_PX >= int(SOFTWARE_FEATHER_PX) + 2, "a baked picture's edge fade must fit its margin");
+static_assert(Graphics::BAKED_MARGIN_PX >= int(SOFTWARE_FEATHER_PX) + 2,
+              "a baked picture's edge fade must fit its margin");
 constexpr uint64_t TEXT_UNUSED_FRAMES = 300;
 // Sloshing liquids make a new picture every frame or two; past the limit, half a second unused
 // is long enough.
@@ -202,7 +203,8 @@ void Graphics::SaveScreenshot(const std::filesystem::path& path) {
     if (!shot) {
         const glm::ivec2 size = screenSize();
         owned = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
-        if (owned && SDL_RenderReadPixels(_impl->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, owned->pixels, owned->pitch) != 0) {
+        if (owned &&
+            SDL_RenderReadPixels(_impl->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, owned->pixels, owned->pitch) != 0) {
             SDL_FreeSurface(owned);
             owned = nullptr;
         }
