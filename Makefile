@@ -72,7 +72,9 @@ tidy: deps
 	@if ! grep -qs '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++-14$$' $(TIDY_DIR)/CMakeCache.txt; then \
 		cmake --fresh -S . -B $(TIDY_DIR) $$(command -v ninja >/dev/null 2>&1 && echo "-G Ninja") -DCMAKE_BUILD_TYPE=Debug \
 			-DCMAKE_CXX_COMPILER=clang++-14 -DBUBBLES_FUZZ=ON -DBUBBLES_BENCH=ON >/dev/null; fi
-	run-clang-tidy-14 -clang-tidy-binary $$(command -v $(CLANG_TIDY)) -p $(TIDY_DIR) -j $(JOBS) -quiet '$(CURDIR)/(src|tests|bench|fuzz)/'
+	@run-clang-tidy-14 -clang-tidy-binary $$(command -v $(CLANG_TIDY)) -p $(TIDY_DIR) -j $(JOBS) -quiet '$(CURDIR)/(src|tests|bench|fuzz)/' || \
+		{ echo "tidy: fix each finding above, or keep it with // NOLINT(check) and the reason beside it."; exit 1; }
+	@echo "tidy: no findings."
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(TIDY_DIR)
