@@ -140,7 +140,8 @@ void CheckCatalogue(const GameAssets& assets) {
         FuzzCheck(levels[i]->bubblesCount >= 1, where + " has no shots");
         FuzzCheck(!levels[i]->phases.empty(), where + " has no phases");
         for (const std::string& name : levels[i]->phases)
-            FuzzCheck(assets.phases.count(name) == 1, where + " plays phase \"" + name + "\", which was not loaded");
+            if (assets.phases.count(name) != 1)
+                FuzzFailure(where + " plays phase \"" + name + "\", which was not loaded");
         FuzzCheck(LevelColours(assets, *levels[i]).size() <= assets.bubbleSet.size(),
                   where + " uses more colour identifiers than the bubble set has colours");
     }

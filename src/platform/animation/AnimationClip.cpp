@@ -54,6 +54,7 @@ AnimationClip& AnimationClip::AddRotation(std::vector<Keyframe> keys, std::strin
 }
 AnimationClip& AnimationClip::AddAlpha(const std::vector<AlphaKey>& keys, std::string path) {
     std::vector<Keyframe> converted;
+    converted.reserve(keys.size());
     for (const AlphaKey& key : keys) converted.push_back({key.time, glm::vec3(key.alpha), key.ease});
     return AddTrack({std::move(path), AnimatedProperty::Alpha, std::move(converted)});
 }

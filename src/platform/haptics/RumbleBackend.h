@@ -4,8 +4,9 @@
 
 #include "platform/haptics/HapticsBackend.h"
 
-struct _SDL_Haptic;
-struct _SDL_GameController;
+// SDL's own tags for its handles, declared so that this header need not include SDL.
+struct _SDL_Haptic;          // NOLINT(bugprone-reserved-identifier): the name is SDL's
+struct _SDL_GameController;  // NOLINT(bugprone-reserved-identifier): the name is SDL's
 
 namespace engine {
 

@@ -32,6 +32,8 @@ constexpr uint64_t TEXT_UNUSED_FRAMES = 300;
 constexpr uint64_t MESH_TEXTURE_UNUSED_FRAMES = 30;
 constexpr size_t TEXT_CACHE_SOFT_LIMIT = 256;
 
+// Never negative, so adding a half and truncating rounds; every drawn picture rests on this exact rounding.
+// NOLINTNEXTLINE(bugprone-incorrect-roundings)
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 struct CachedText {

@@ -137,7 +137,7 @@ TweenHandle Tween::FadeAll(SceneObject& object, float alpha, float duration) {
 }
 
 TweenHandle Tween::Value(Component& owner, float from, float to, float duration, std::function<void(float)> setter) {
-    return System().Start(owner.gameObject(), &owner, duration, [from, to, setter] {
+    return System().Start(owner.gameObject(), &owner, duration, [from, to, setter = std::move(setter)] {
         return std::function<void(float)>([from, to, setter](float u) { setter(Mix(from, to, u)); });
     });
 }
