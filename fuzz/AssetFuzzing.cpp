@@ -139,9 +139,12 @@ void CheckCatalogue(const GameAssets& assets) {
         const std::string where = "level " + std::to_string(i + 1);
         FuzzCheck(levels[i]->bubblesCount >= 1, where + " has no shots");
         FuzzCheck(!levels[i]->phases.empty(), where + " has no phases");
-        for (const std::string& name : levels[i]->phases)
-            if (assets.phases.count(name) != 1)
-                FuzzFailure(where + " plays phase \"" + name + "\", which was not loaded");
+        for (const std::string& name : levels[i]->phases) {
+            if (assets.phases.count(name) == 1) continue;
+            // Made only on the way out, so its temporary strings cost nothing.
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation)
+            FuzzFailure(where + " plays phase \"" + name + "\", which was not loaded");
+        }
         FuzzCheck(LevelColours(assets, *levels[i]).size() <= assets.bubbleSet.size(),
                   where + " uses more colour identifiers than the bubble set has colours");
     }
