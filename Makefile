@@ -2,11 +2,16 @@
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
+TIDY_DIR ?= build-tidy
 FUZZ_SECONDS ?= 5
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
+CLANG_FORMAT ?= clang-format-14
+CLANG_TIDY ?= clang-tidy-14
+# Our own sources: the ones .clang-format and .clang-tidy speak for.
+SOURCES = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.h' | sort)
 
-.PHONY: all deps build run test sanitize fuzz bench clean
+.PHONY: all deps build run test sanitize fuzz bench format format-check tidy clean
 
 all: build
 
@@ -23,9 +28,13 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# The tests again, under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The tests again, built by clang (so every warning of the second compiler fails the build too)
+# under AddressSanitizer and UndefinedBehaviorSanitizer. A folder configured for another compiler
+# is configured afresh.
 sanitize: deps
-	@test -f $(SANITIZE_DIR)/CMakeCache.txt || cmake -S . -B $(SANITIZE_DIR) $$(command -v ninja >/dev/null 2>&1 && echo "-G Ninja") -DCMAKE_BUILD_TYPE=Debug -DBUBBLES_SANITIZE=ON
+	@if ! grep -qs '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++-14$$' $(SANITIZE_DIR)/CMakeCache.txt; then \
+		cmake --fresh -S . -B $(SANITIZE_DIR) $$(command -v ninja >/dev/null 2>&1 && echo "-G Ninja") -DCMAKE_BUILD_TYPE=Debug \
+			-DCMAKE_CXX_COMPILER=clang++-14 -DBUBBLES_SANITIZE=ON; fi
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 		ctest --output-on-failure -j $(JOBS)
@@ -41,5 +50,31 @@ fuzz: deps
 bench: build
 	./$(BUILD_DIR)/bench/bubbles_bench
 
+# Lays every source out as .clang-format says, in place.
+format: deps
+	@$(CLANG_FORMAT) -i $(SOURCES)
+	@echo "format: $(words $(SOURCES)) files laid out as .clang-format says."
+
+# Fails when a source is not laid out as .clang-format says, naming each one. Changes nothing.
+format-check: deps
+	@differ=$$($(CLANG_FORMAT) --dry-run $(SOURCES) 2>&1 | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: warning: code should be clang-formatted.*/\1/p' | sort -u); \
+	if [ -n "$$differ" ]; then \
+		echo "format-check: $$(echo "$$differ" | wc -l) files are not laid out as .clang-format says:"; \
+		echo "$$differ" | sed 's/^/  /'; \
+		echo "Run make format to fix them (then look at the diff and commit it)."; \
+		exit 1; \
+	fi; \
+	echo "format-check: all $(words $(SOURCES)) files follow .clang-format."
+
+# clang-tidy with .clang-tidy over every source in clang's compile database (configured, not
+# built, in TIDY_DIR, with the benchmarks and fuzz targets). Fails on any finding.
+tidy: deps
+	@if ! grep -qs '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang++-14$$' $(TIDY_DIR)/CMakeCache.txt; then \
+		cmake --fresh -S . -B $(TIDY_DIR) $$(command -v ninja >/dev/null 2>&1 && echo "-G Ninja") -DCMAKE_BUILD_TYPE=Debug \
+			-DCMAKE_CXX_COMPILER=clang++-14 -DBUBBLES_FUZZ=ON -DBUBBLES_BENCH=ON >/dev/null; fi
+	@run-clang-tidy-14 -clang-tidy-binary $$(command -v $(CLANG_TIDY)) -p $(TIDY_DIR) -j $(JOBS) -quiet '$(CURDIR)/(src|tests|bench|fuzz)/' || \
+		{ echo "tidy: fix each finding above, or keep it with // NOLINT(check) and the reason beside it."; exit 1; }
+	@echo "tidy: no findings."
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(TIDY_DIR)

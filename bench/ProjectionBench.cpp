@@ -33,8 +33,8 @@ void BM_ProjectionWithTwoRebounds(benchmark::State& state) {
     glm::vec2 direction(0.0f);
     for (float degrees = 10.0f; degrees < 90.0f && direction == glm::vec2(0.0f); degrees += 0.5f) {
         const glm::vec2 d(std::cos(glm::radians(degrees)), std::sin(glm::radians(degrees)));
-        const auto projection = BubbleShooterProjectionLine::GetProjection(origin, d, projectile,
-                                                                           line->MaxBounces(), line->LayerMask());
+        const auto projection =
+            BubbleShooterProjectionLine::GetProjection(origin, d, projectile, line->MaxBounces(), line->LayerMask());
         if (projection.points.size() == 4) direction = d;
     }
     if (direction == glm::vec2(0.0f)) {

@@ -57,7 +57,12 @@ void BM_DrawBubbles(benchmark::State& state) {
     state.counters["triangles"] = engine.Service<Graphics>().stats().triangles;
 }
 // what: 1 glass only, 2 liquid only, 3 both.
-BENCHMARK(BM_DrawBubbles)->ArgNames({"bubbles", "what"})->Args({150, 1})->Args({150, 2})->Args({150, 3})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawBubbles)
+    ->ArgNames({"bubbles", "what"})
+    ->Args({150, 1})
+    ->Args({150, 2})
+    ->Args({150, 3})
+    ->Unit(benchmark::kMillisecond);
 
 /// After a hit the liquids near it slosh: a new surface every frame for `range(0)` of the 150.
 void BM_DrawWhileLiquidsSlosh(benchmark::State& state) {

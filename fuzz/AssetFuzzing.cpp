@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -39,13 +39,15 @@ double Distance(const Round& a, const Round& b) { return std::hypot(a.x - b.x, a
 // where float and double rounding disagree, is never called a fault.
 constexpr double SLACK = 1e-4;
 bool ClearlyOverlap(const Round& a, const Round& b) { return Distance(a, b) < a.radius + b.radius - 0.001 - SLACK; }
-bool MayTouch(const Round& from, const Round& to) { return Distance(from, to) < 1.15 * from.radius + to.radius + SLACK; }
+bool MayTouch(const Round& from, const Round& to) {
+    return Distance(from, to) < 1.15 * from.radius + to.radius + SLACK;
+}
 
 bool Finite(glm::vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 std::string Name(int colour) {
     return colour >= 0 && colour < int(BUBBLE_COLOR_NAMES.size()) ? std::string(BUBBLE_COLOR_NAMES[size_t(colour)])
-                                                                    : "colour " + std::to_string(colour);
+                                                                  : "colour " + std::to_string(colour);
 }
 
 void CheckConfig(const ConfigData& config, const std::string& which) {
@@ -137,8 +139,12 @@ void CheckCatalogue(const GameAssets& assets) {
         const std::string where = "level " + std::to_string(i + 1);
         FuzzCheck(levels[i]->bubblesCount >= 1, where + " has no shots");
         FuzzCheck(!levels[i]->phases.empty(), where + " has no phases");
-        for (const std::string& name : levels[i]->phases)
-            FuzzCheck(assets.phases.count(name) == 1, where + " plays phase \"" + name + "\", which was not loaded");
+        for (const std::string& name : levels[i]->phases) {
+            if (assets.phases.count(name) == 1) continue;
+            // Made only on the way out, so its temporary strings cost nothing.
+            // NOLINTNEXTLINE(performance-inefficient-string-concatenation)
+            FuzzFailure(where + " plays phase \"" + name + "\", which was not loaded");
+        }
         FuzzCheck(LevelColours(assets, *levels[i]).size() <= assets.bubbleSet.size(),
                   where + " uses more colour identifiers than the bubble set has colours");
     }
@@ -157,7 +163,8 @@ void CheckCatalogue(const GameAssets& assets) {
         const std::set<int> used = level ? LevelColours(assets, *level) : std::set<int>{};
         for (const int colour : forced.colorIndices) {
             FuzzCheck(colour >= 0 && colour < int(BUBBLE_COLOR_NAMES.size()), where + ": unknown colour index");
-            if (level) FuzzCheck(used.count(colour) == 1, where + " hands out " + Name(colour) + ", which the level lacks");
+            if (level)
+                FuzzCheck(used.count(colour) == 1, where + " hands out " + Name(colour) + ", which the level lacks");
         }
     }
 }
@@ -211,8 +218,7 @@ void FuzzCheck(bool condition, const std::string& what) {
     if (!condition) FuzzFailure(what);
 }
 
-AssetFuzzing::AssetFuzzing(std::string_view purpose, std::string file)
-    : _folder(purpose), _file(std::move(file)) {
+AssetFuzzing::AssetFuzzing(std::string_view purpose, std::string file) : _folder(purpose), _file(std::move(file)) {
     // A load reports through its problem list; the log would only drown the fuzzer's own output.
     engine::Log::SetSink([](engine::LogLevel, std::string_view) {});
 }
@@ -265,7 +271,8 @@ AssetFuzzing::Result AssetFuzzing::Load(const uint8_t* data, size_t size) {
         FuzzCheck(problem.file.starts_with(folder) && problem.file.size() > folder.size(),
                   "a problem names no file of the folder: " + line);
         FuzzCheck(!problem.message.empty(), "a problem says nothing: " + line);
-        FuzzCheck(problem.pointer.empty() || problem.pointer.front() == '/', "a problem's pointer is malformed: " + line);
+        FuzzCheck(problem.pointer.empty() || problem.pointer.front() == '/',
+                  "a problem's pointer is malformed: " + line);
         if (problem.file != fuzzed) continue;
         if (!problem.warning) result.fileClean = false;
         if (result.document)

@@ -79,7 +79,8 @@ void FuzzFolder::CopyFromSource(const fs::path& from, const fs::path& relative) 
     const fs::path target = _path / relative;
     std::error_code ec;
     fs::create_directories(target.parent_path(), ec);
-    fs::copy(fs::path(BUBBLES_SOURCE_DIR) / from, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
+    fs::copy(fs::path(BUBBLES_SOURCE_DIR) / from, target,
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
     if (ec) FuzzFailure("cannot copy " + from.string() + " from the source tree: " + ec.message());
 }
 

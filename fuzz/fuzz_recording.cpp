@@ -87,8 +87,8 @@ void CheckRoundTrip(const InputRecording& recording, const char* what) {
             FuzzFailure(std::string(what) + ": input " + std::to_string(i) + " reads back different: frame " +
                         std::to_string(a.frame) + " kind " + std::to_string(int(a.event.kind)) + " key " +
                         std::to_string(a.event.key) + " became frame " + std::to_string(b.frame) + " kind " +
-                        std::to_string(int(b.event.kind)) + " key " + std::to_string(b.event.key) +
-                        "\n--- written:\n" + text.substr(0, 4000));
+                        std::to_string(int(b.event.kind)) + " key " + std::to_string(b.event.key) + "\n--- written:\n" +
+                        text.substr(0, 4000));
         }
     }
     if (again.inputs.size() != recording.inputs.size())

@@ -11,14 +11,19 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr std::array<std::string_view, 12> SOUNDS = {
-    "bubbleCollision", "bubbleStuck", "bubbleExplode", "sourceDestroy", "bombFuse", "bombCollision",
-    "bombExplode",     "projectileShot", "phaseStart", "win",           "lose",     "music"};
+    "bubbleCollision", "bubbleStuck",    "bubbleExplode", "sourceDestroy", "bombFuse", "bombCollision",
+    "bombExplode",     "projectileShot", "phaseStart",    "win",           "lose",     "music"};
 
 /// A mono 16-bit WAV of `frames` quiet samples at 22.05 kHz, so loading it converts it.
 std::string Wav(uint32_t frames) {
     std::string bytes;
-    const auto u32 = [&bytes](uint32_t v) { for (int i = 0; i < 4; ++i) bytes += char((v >> (8 * i)) & 0xff); };
-    const auto u16 = [&bytes](uint16_t v) { bytes += char(v & 0xff); bytes += char(v >> 8); };
+    const auto u32 = [&bytes](uint32_t v) {
+        for (int i = 0; i < 4; ++i) bytes += char((v >> (8 * i)) & 0xff);
+    };
+    const auto u16 = [&bytes](uint16_t v) {
+        bytes += char(v & 0xff);
+        bytes += char(v >> 8);
+    };
     bytes += "RIFF";
     u32(36 + frames * 2);
     bytes += "WAVEfmt ";
@@ -59,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Each moment plays the clip the file names at the volume it gives; null is silence.
     const SoundsAsset& sounds = result.assets.sounds;
     const std::array<const SoundAsset*, 12> loaded = {
-        &sounds.bubbleCollision, &sounds.bubbleStuck, &sounds.bubbleExplode,  &sounds.sourceDestroy,
-        &sounds.bombFuse,        &sounds.bombCollision, &sounds.bombExplode, &sounds.projectileShot,
-        &sounds.phaseStart,      &sounds.win,         &sounds.lose,          &sounds.music};
+        &sounds.bubbleCollision, &sounds.bubbleStuck,   &sounds.bubbleExplode, &sounds.sourceDestroy,
+        &sounds.bombFuse,        &sounds.bombCollision, &sounds.bombExplode,   &sounds.projectileShot,
+        &sounds.phaseStart,      &sounds.win,           &sounds.lose,          &sounds.music};
     for (size_t i = 0; i < SOUNDS.size(); ++i) {
         const std::string key(SOUNDS[i]);
         const Json& entry = (*result.document)[key];

@@ -93,8 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         aside = KeptAside(folder.path());
         if (aside.size() > 1) FuzzFailure("one damaged file was kept aside more than once");
         if (!aside.empty()) {
-            if (FuzzFolder::Read(aside[0]) != input) FuzzFailure("the file kept aside is not the damaged file, byte for byte");
-            if (store.GetInt("LevelsFinishedKey", MISSING) != 3) FuzzFailure("a damaged file's values do not come from the backup");
+            if (FuzzFolder::Read(aside[0]) != input)
+                FuzzFailure("the file kept aside is not the damaged file, byte for byte");
+            if (store.GetInt("LevelsFinishedKey", MISSING) != 3)
+                FuzzFailure("a damaged file's values do not come from the backup");
         } else {
             if (!held) FuzzFailure("a file that is not a JSON object was used as the store, not kept aside");
             size_t checked = 0;

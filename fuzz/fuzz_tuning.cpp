@@ -32,24 +32,24 @@ T Expected(const Json& document, const char* key, T fallback) {
 
 /// The known fields, and whether each holds a whole number (else a float).
 constexpr std::array<std::pair<const char*, bool>, 12> FIELDS = {{{"currencyPerBubble", true},
-                                                                   {"currencyPerSource", true},
-                                                                   {"delayBetweenPhases", false},
-                                                                   {"delayBetweenBubblePops", false},
-                                                                   {"bubbleShootForce", false},
-                                                                   {"bubbleQueueSize", true},
-                                                                   {"bombChance", false},
-                                                                   {"buyExtraBubblesPrice", true},
-                                                                   {"buyExtraBubblesAmount", true},
-                                                                   {"minBubblesForCollect", true},
-                                                                   {"hintDelay", false},
-                                                                   {"changeBackgroundEvery", true}}};
+                                                                  {"currencyPerSource", true},
+                                                                  {"delayBetweenPhases", false},
+                                                                  {"delayBetweenBubblePops", false},
+                                                                  {"bubbleShootForce", false},
+                                                                  {"bubbleQueueSize", true},
+                                                                  {"bombChance", false},
+                                                                  {"buyExtraBubblesPrice", true},
+                                                                  {"buyExtraBubblesAmount", true},
+                                                                  {"minBubblesForCollect", true},
+                                                                  {"hintDelay", false},
+                                                                  {"changeBackgroundEvery", true}}};
 
 /// A tuning file of known fields, about half of them given, mostly of their own type, each value
 /// near some range's edge.
 std::string DrawnFile(const uint8_t* data, size_t size) {
     static constexpr std::array<int64_t, 11> WHOLE = {0, 1, 2, 3, 10, 11, 65535, 65536, 4294967295, 4294967296, -1};
-    static constexpr std::array<double, 12> REAL = {0.0, -0.0, 1e-30, 0.025, 0.5, 1.0, 1.0000001, 2.0,
-                                                    -1e-30, 3.4e38, 3.5e38, 1e300};
+    static constexpr std::array<double, 12> REAL = {0.0,       -0.0, 1e-30,  0.025,  0.5,    1.0,
+                                                    1.0000001, 2.0,  -1e-30, 3.4e38, 3.5e38, 1e300};
     FuzzedDataProvider bytes(data, size);
     Json file = Json::object();
     for (const auto& [field, whole] : FIELDS) {
@@ -95,8 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const AssetFuzzing::Result result = fuzzing.Load(data, size);
     if (result.fileClean) CheckValues(result);
     const std::string drawn = DrawnFile(data, size);
-    const AssetFuzzing::Result drawnResult =
-        fuzzing.Load(reinterpret_cast<const uint8_t*>(drawn.data()), drawn.size());
+    const AssetFuzzing::Result drawnResult = fuzzing.Load(reinterpret_cast<const uint8_t*>(drawn.data()), drawn.size());
     if (drawnResult.fileClean) CheckValues(drawnResult);
     return 0;
 }

@@ -82,6 +82,7 @@ std::string At(glm::vec2 point) { return "(" + Short(point.x) + ", " + Short(poi
 std::string ColourList(const std::set<int>& colours) {
     if (colours.empty()) return "none";
     std::vector<std::string_view> names;
+    names.reserve(colours.size());
     for (const int colour : colours) names.push_back(BUBBLE_COLOR_NAMES[static_cast<size_t>(colour)]);
     return AssetJsonReader::QuotedList(names);
 }

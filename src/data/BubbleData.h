@@ -10,7 +10,7 @@ class BubbleData {
 public:
     BubbleData() = default;
     BubbleData(engine::Material material, engine::Color splatterColor, engine::Ref<engine::SceneObject> particles)
-        : material(std::move(material)), splatterColor(splatterColor), explodeParticlesPrefab(particles) {}
+        : material(std::move(material)), splatterColor(splatterColor), explodeParticlesPrefab(std::move(particles)) {}
 
     const engine::Material& Material() const { return material; }
     engine::Color SplatterColor() const { return splatterColor; }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -19,7 +20,7 @@ public:
     static constexpr float GlideRate = 5.0f;
 
     Tutorial_Shooting() = default;
-    explicit Tutorial_Shooting(engine::Ref<engine::SceneObject> handPrefab) : handPrefab(handPrefab) {}
+    explicit Tutorial_Shooting(engine::Ref<engine::SceneObject> handPrefab) : handPrefab(std::move(handPrefab)) {}
 
     /// The spawned hand, or null before the first level start (and once it went with its scene).
     engine::SceneObject* HandInstance() const { return _handInstance.Get(); }

@@ -486,7 +486,7 @@ protected:
 class PipeUnblocker {
 public:
     explicit PipeUnblocker(std::vector<fs::path> pipes)
-        : _thread([pipes = std::move(pipes)](std::stop_token stop) {
+        : _thread([pipes = std::move(pipes)](const std::stop_token& stop) {
               std::mutex mutex;
               std::condition_variable_any wake;
               std::unique_lock lock(mutex);

@@ -214,6 +214,7 @@ TEST_F(EndScreenPulseTest, TheButtonThatPlaysOnPulsesOnTheEndScreensAndNothingEl
         const char* pulsing;
     } screens[] = {{content.prefabs->WinScreenPrefab(), "Next"}, {content.prefabs->FailScreenPrefab(), "TryAgain"}};
     for (const auto& screen : screens) {
+        ASSERT_NE(screen.prefab, nullptr);
         SCOPED_TRACE(screen.prefab->name);
         SceneObject& copy = engine.Instantiate(*screen.prefab);
         Time::SetTimeScale(0.0f);                             // the screens show over a stopped game

@@ -19,8 +19,6 @@ namespace {
 
 using namespace testing_support;
 
-constexpr float DT = 1.0f / 60.0f;
-
 struct Box {
     glm::vec2 min, max;
     bool Overlaps(const Box& other) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Engine.h"
@@ -20,7 +21,9 @@ public:
 
     /// A handler for an event with or without a payload that notes `name`.
     auto Noter(std::string name) {
-        return [this, name](auto&&...) { _entries.push_back({name, static_cast<int>(_engine.time().frameCount)}); };
+        return [this, name = std::move(name)](auto&&...) {
+            _entries.push_back({name, static_cast<int>(_engine.time().frameCount)});
+        };
     }
 
     int Count(const std::string& event) const {

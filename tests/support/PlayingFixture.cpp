@@ -30,7 +30,9 @@ std::optional<glm::vec2> PlayingFixture::ChooseAim(bool toWin) const {
     const Bubble* loaded = dynamic_cast<engine::Component&>(*projectile).gameObject().GetComponent<Bubble>();
     int bestScore = -1;
     glm::vec2 best{0.0f};
-    for (float degrees = 15.0f; degrees <= 165.0f; degrees += 0.25f) {
+    // Every quarter degree from 15 to 165, counted in whole quarters.
+    for (int quarter = 60; quarter <= 660; ++quarter) {
+        const float degrees = 0.25f * float(quarter);
         const float radians = glm::radians(degrees);
         const glm::vec2 direction(std::cos(radians), std::sin(radians));
         const auto projection = BubbleShooterProjectionLine::GetProjection(origin, direction, projectile,

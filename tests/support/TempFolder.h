@@ -12,7 +12,7 @@ namespace testing_support {
 /// caller removes it.
 inline std::filesystem::path MakeUniqueFolder(std::string_view purpose) {
     std::random_device random;
-    const std::filesystem::path folder =
+    std::filesystem::path folder =
         std::filesystem::temp_directory_path() /
         ("bubbles-" + std::string(purpose) + "-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
     std::filesystem::create_directories(folder);

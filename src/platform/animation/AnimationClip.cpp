@@ -13,8 +13,8 @@ glm::vec3 AnimationTrack::Evaluate(float time) const {
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     // First key after `time`; tracks are short, so a binary search is plenty.
-    auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                 [](float t, const Keyframe& key) { return t < key.time; });
+    auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& key) { return t < key.time; });
     const Keyframe& b = *next;
     const Keyframe& a = *(next - 1);
     const float span = b.time - a.time;
@@ -54,6 +54,7 @@ AnimationClip& AnimationClip::AddRotation(std::vector<Keyframe> keys, std::strin
 }
 AnimationClip& AnimationClip::AddAlpha(const std::vector<AlphaKey>& keys, std::string path) {
     std::vector<Keyframe> converted;
+    converted.reserve(keys.size());
     for (const AlphaKey& key : keys) converted.push_back({key.time, glm::vec3(key.alpha), key.ease});
     return AddTrack({std::move(path), AnimatedProperty::Alpha, std::move(converted)});
 }

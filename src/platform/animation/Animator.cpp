@@ -77,8 +77,8 @@ void Animator::Enter(const AnimatorController::State& state, float time, uint64_
             SceneObject* target = AnimationClip::Resolve(gameObject(), track.path);
             if (!target && !_reportedMissing) {
                 _reportedMissing = true;
-                Log::Warning("Animator on '" + gameObject().name + "': clip '" + state.clip->name() +
-                             "' animates '" + track.path + "', which is not below it");
+                Log::Warning("Animator on '" + gameObject().name + "': clip '" + state.clip->name() + "' animates '" +
+                             track.path + "', which is not below it");
             }
             _targets.emplace_back(target);
         }

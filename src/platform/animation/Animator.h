@@ -59,7 +59,7 @@ private:
     uint64_t _enteredFrame = 0;
     std::vector<int> _triggers;
     std::vector<Ref<SceneObject>> _targets;  // one per track of the current clip
-    bool _registered = false;  // listed by the engine's AnimatorSystem
+    bool _registered = false;                // listed by the engine's AnimatorSystem
     bool _reportedMissing = false;
 };
 

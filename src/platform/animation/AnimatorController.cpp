@@ -16,7 +16,8 @@ AnimatorController::State& AnimatorController::AddState(std::string name, std::s
 
 int AnimatorController::RequireState(std::string_view name) const {
     const int hash = Animator::StringToHash(name);
-    if (!FindState(hash)) throw std::invalid_argument("animator controller: no state named '" + std::string(name) + "'");
+    if (!FindState(hash))
+        throw std::invalid_argument("animator controller: no state named '" + std::string(name) + "'");
     return hash;
 }
 

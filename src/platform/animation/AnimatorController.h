@@ -1,8 +1,8 @@
 #pragma once
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <deque>
 #include <vector>
 
 #include "platform/animation/AnimationClip.h"

@@ -31,8 +31,7 @@ void AnimatorSystem::Step() {
         if (!animator->isActiveAndEnabled() || animator->IsPendingDestroy()) continue;
         animator->Advance(animator->unscaledTime ? time.unscaledDeltaTime : time.deltaTime, time.frameCount);
     }
-    if (gone)
-        std::erase_if(_animators, [](const Ref<Animator>& ref) { return !ref; });
+    if (gone) std::erase_if(_animators, [](const Ref<Animator>& ref) { return !ref; });
 }
 
 }  // namespace engine

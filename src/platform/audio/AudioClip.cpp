@@ -64,8 +64,8 @@ std::vector<int16_t> ConvertToClipFormat(const std::filesystem::path& path, cons
     // the length the ratio says. The slack covers that silence, so the vector never grows by
     // doubling near its end.
     constexpr size_t SLACK_FRAMES = AudioClip::FREQUENCY / 10 + 4096;
-    const size_t expected = static_cast<size_t>(
-        std::ceil(static_cast<double>(frames) * AudioClip::FREQUENCY / source.freq));
+    const size_t expected =
+        static_cast<size_t>(std::ceil(static_cast<double>(frames) * AudioClip::FREQUENCY / source.freq));
     std::vector<int16_t> samples;
     samples.reserve((expected + SLACK_FRAMES) * AudioClip::CHANNELS);
     const auto drain = [&] {
@@ -115,7 +115,7 @@ bool MixerOpen() {
 
 std::vector<int16_t> LoadThroughMixer(const std::filesystem::path& path) {
     const std::unique_ptr<Mix_Chunk, decltype(&Mix_FreeChunk)> chunk(Mix_LoadWAV(path.string().c_str()),
-                                                                    &Mix_FreeChunk);
+                                                                     &Mix_FreeChunk);
     if (!chunk) throw ClipError(path, std::string("cannot be decoded (") + Mix_GetError() + ")");
     // The mixer decodes the whole file before its length is known; the cap on the file's size bounds that.
     constexpr double BYTES_PER_SECOND = sizeof(int16_t) * AudioClip::CHANNELS * AudioClip::FREQUENCY;
@@ -128,7 +128,8 @@ std::vector<int16_t> LoadThroughMixer(const std::filesystem::path& path) {
 
 }  // namespace
 
-AudioClip::AudioClip(std::string name, std::vector<int16_t> samples) : _name(std::move(name)), _samples(std::move(samples)) {
+AudioClip::AudioClip(std::string name, std::vector<int16_t> samples)
+    : _name(std::move(name)), _samples(std::move(samples)) {
     _samples.resize(_samples.size() - _samples.size() % CHANNELS);
 }
 
@@ -146,7 +147,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadChecked(const std::filesystem::path& p
     // Checked before SDL opens it: a pipe would block the start, a device like /dev/zero never ends.
     if (const auto wrong = AssetFolder::CheckRegularFile(path.string(), MAX_FILE_BYTES)) throw ClipError(path, *wrong);
     std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     std::vector<int16_t> samples;
     // Clips are often loaded before anything plays: open the running engine's audio first, so the
     // mixer is there to decode what SDL alone cannot read.

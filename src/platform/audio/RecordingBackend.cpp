@@ -7,7 +7,8 @@ namespace engine {
 VoiceId RecordingBackend::Play(const PlayRequest& request) {
     if (!request.clip) return 0;
     Record record{request.clip->name(), request.pitch, request.volume, request.loop, request.frame};
-    record.length = static_cast<float>(request.clip->FramesAt(request.pitch)) / static_cast<float>(AudioClip::FREQUENCY);
+    record.length =
+        static_cast<float>(request.clip->FramesAt(request.pitch)) / static_cast<float>(AudioClip::FREQUENCY);
     record.muted = _muted;
     const VoiceId id = _nextVoice++;
     auto grant = _channels.Acquire(id, request.keep);
@@ -31,7 +32,8 @@ void RecordingBackend::Update(float realDelta) {
 
 void RecordingBackend::SetPaused(bool paused) {
     _paused = paused;
-    for (int channel = 0; channel < _channels.size(); ++channel) _voices[channel].held = paused && _channels.VoiceOn(channel) != 0;
+    for (int channel = 0; channel < _channels.size(); ++channel)
+        _voices[channel].held = paused && _channels.VoiceOn(channel) != 0;
 }
 
 int RecordingBackend::playingCount() const {

@@ -17,9 +17,9 @@ public:
         float volume = 1.0f;
         bool loop = false;
         uint64_t frame = 0;
-        float length = 0.0f;  ///< seconds it plays for at its pitch (per loop)
-        bool muted = false;   ///< the master switch was off
-        bool started = false; ///< false: refused (every channel held a kept voice)
+        float length = 0.0f;   ///< seconds it plays for at its pitch (per loop)
+        bool muted = false;    ///< the master switch was off
+        bool started = false;  ///< false: refused (every channel held a kept voice)
     };
 
     explicit RecordingBackend(int channels = 32) : _channels(channels), _voices(static_cast<size_t>(channels)) {}

@@ -56,7 +56,8 @@ public:
 
     Ref(const Ref& other) : _handle(other._handle), _ptr(other._ptr) { Record(); }
     Ref(Ref&& other) noexcept : _handle(other._handle), _ptr(other._ptr) { Record(); }
-    Ref& operator=(const Ref& other) {
+    // Copies two plain values, so a Ref assigned to itself stays as it was.
+    Ref& operator=(const Ref& other) {  // NOLINT(bugprone-unhandled-self-assignment)
         _handle = other._handle;
         _ptr = other._ptr;
         Record();

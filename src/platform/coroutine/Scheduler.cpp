@@ -66,8 +66,7 @@ ScheduledId Scheduler::Start(Component& owner, Coroutine coroutine, double now, 
     return {id};
 }
 
-ScheduledId Scheduler::Invoke(Component* owner, std::function<void()> fn, float seconds, double now,
-                              uint64_t frame) {
+ScheduledId Scheduler::Invoke(Component* owner, std::function<void()> fn, float seconds, double now, uint64_t frame) {
     Entry& entry = _entries.emplace_back();
     entry.id = _nextId++;
     Track(entry, owner);
@@ -117,9 +116,8 @@ void Scheduler::RunDue(double now, uint64_t frame) {
     for (const Entry& entry : _entries)
         if (entry.frame < frame && !entry.cancelled && (entry.nextFrame || entry.due <= now))
             due.push_back({entry.due, entry.id});
-    std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
-        return a.at != b.at ? a.at < b.at : a.id < b.id;
-    });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Due& a, const Due& b) { return a.at != b.at ? a.at < b.at : a.id < b.id; });
 
     ++_running;  // nothing is erased while entries run
     struct Guard {

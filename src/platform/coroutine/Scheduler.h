@@ -1,14 +1,14 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
-#include <functional>
 #include <vector>
 
-#include "platform/coroutine/Coroutine.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/coroutine/Coroutine.h"
 
 namespace engine {
 
@@ -41,7 +41,7 @@ private:
         uint64_t id = 0;
         Ref<Component> owner;
         const Component* ownerKey = nullptr;  // null: owned by the engine; never dereferenced
-        Coroutine::Handle coroutine;  // or a delayed call:
+        Coroutine::Handle coroutine;          // or a delayed call:
         std::function<void()> call;
         double due = 0.0;
         uint64_t frame = 0;  // the frame it was scheduled in; it runs in a later one

@@ -18,10 +18,9 @@ enum class HapticPreset {
 };
 
 inline constexpr HapticPreset ALL_HAPTIC_PRESETS[] = {
-    HapticPreset::Selection,   HapticPreset::Success,      HapticPreset::Warning,
-    HapticPreset::Failure,     HapticPreset::LightImpact,  HapticPreset::MediumImpact,
-    HapticPreset::HeavyImpact, HapticPreset::RigidImpact,  HapticPreset::SoftImpact,
-    HapticPreset::None,
+    HapticPreset::Selection,   HapticPreset::Success,      HapticPreset::Warning,     HapticPreset::Failure,
+    HapticPreset::LightImpact, HapticPreset::MediumImpact, HapticPreset::HeavyImpact, HapticPreset::RigidImpact,
+    HapticPreset::SoftImpact,  HapticPreset::None,
 };
 
 std::string_view ToString(HapticPreset preset);

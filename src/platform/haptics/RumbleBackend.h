@@ -4,8 +4,9 @@
 
 #include "platform/haptics/HapticsBackend.h"
 
-struct _SDL_Haptic;
-struct _SDL_GameController;
+// SDL's own tags for its handles, declared so that this header need not include SDL.
+struct _SDL_Haptic;          // NOLINT(bugprone-reserved-identifier): the name is SDL's
+struct _SDL_GameController;  // NOLINT(bugprone-reserved-identifier): the name is SDL's
 
 namespace engine {
 
@@ -29,8 +30,7 @@ public:
     std::string_view name() const override { return "SDL rumble"; }
 
 private:
-    RumbleBackend(_SDL_Haptic* haptic, _SDL_GameController* controller)
-        : _haptic(haptic), _controller(controller) {}
+    RumbleBackend(_SDL_Haptic* haptic, _SDL_GameController* controller) : _haptic(haptic), _controller(controller) {}
     _SDL_Haptic* _haptic;
     _SDL_GameController* _controller;
 };

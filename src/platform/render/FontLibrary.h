@@ -5,7 +5,7 @@
 #include <utility>
 
 struct SDL_Surface;
-typedef struct _TTF_Font TTF_Font;
+typedef struct _TTF_Font TTF_Font;  // NOLINT(bugprone-reserved-identifier): SDL_ttf's own tag, so SDL_ttf.h stays out
 
 namespace engine {
 

@@ -25,13 +25,16 @@ namespace {
 // pixels, so its fade must be wider or it vanishes on diagonal edges.
 constexpr float FEATHER_PX = 1.25f;
 constexpr float SOFTWARE_FEATHER_PX = 2.0f;
-static_assert(Graphics::BAKED_MARGIN_PX >= int(SOFTWARE_FEATHER_PX) + 2, "a baked picture's edge fade must fit its margin");
+static_assert(Graphics::BAKED_MARGIN_PX >= int(SOFTWARE_FEATHER_PX) + 2,
+              "a baked picture's edge fade must fit its margin");
 constexpr uint64_t TEXT_UNUSED_FRAMES = 300;
 // Sloshing liquids make a new picture every frame or two; past the limit, half a second unused
 // is long enough.
 constexpr uint64_t MESH_TEXTURE_UNUSED_FRAMES = 30;
 constexpr size_t TEXT_CACHE_SOFT_LIMIT = 256;
 
+// Never negative, so adding a half and truncating rounds; every drawn picture rests on this exact rounding.
+// NOLINTNEXTLINE(bugprone-incorrect-roundings)
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 struct CachedText {
@@ -244,7 +247,8 @@ void Graphics::SaveScreenshot(const std::filesystem::path& path) {
     if (!shot) {
         const glm::ivec2 size = screenSize();
         owned = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
-        if (owned && SDL_RenderReadPixels(_impl->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, owned->pixels, owned->pitch) != 0) {
+        if (owned &&
+            SDL_RenderReadPixels(_impl->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, owned->pixels, owned->pitch) != 0) {
             SDL_FreeSurface(owned);
             owned = nullptr;
         }

@@ -87,8 +87,8 @@ public:
                   const TextureRef* texture = nullptr);
     /// A textured rectangle from `min` to `max` in local space, with texture coordinates
     /// uv = (u0, v0, u1, v1) where v0 is the top row.
-    void DrawQuad(const TextureRef& texture, const glm::mat4& localToScreen, glm::vec2 min, glm::vec2 max,
-                  glm::vec4 uv, const Color& tint);
+    void DrawQuad(const TextureRef& texture, const glm::mat4& localToScreen, glm::vec2 min, glm::vec2 max, glm::vec4 uv,
+                  const Color& tint);
     /// Sends the batched triangles to SDL.
     void Flush();
     /// Whether a local box of half extent `halfExtent` around the origin can touch the screen
@@ -157,7 +157,7 @@ public:
 
 private:
     static constexpr size_t MESH_TEXTURE_SOFT_LIMIT = 512;  // then drop those unused for a while
-    static constexpr size_t MAX_CACHED_MESHES = 4096;  // then start over: liquids in motion make many
+    static constexpr size_t MAX_CACHED_MESHES = 4096;       // then start over: liquids in motion make many
     void RenderFrame();
     struct Entry;
     /// Draws entries [begin, end) of `order`, a run of still renderers, from its picture (drawn

@@ -53,6 +53,8 @@ void Over(Color& dst, const Color& colour, float coverage) {
            a};
 }
 
+// Never negative, so adding a half and truncating rounds; every drawn letter rests on this exact rounding.
+// NOLINTNEXTLINE(bugprone-incorrect-roundings)
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 }  // namespace

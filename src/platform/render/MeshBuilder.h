@@ -22,8 +22,8 @@ public:
     /// An ellipse with radii `radii`, turned by `angle` radians, shaded by concentric rings. The
     /// centre of the shading starts at `centre + focus` and slides to the outline's centre, which
     /// gives an off-centre (lit from one side) gradient.
-    void RadialDisc(glm::vec2 centre, glm::vec2 radii, float angle, const std::vector<Ring>& rings,
-                    int segments, glm::vec2 focus = {0.0f, 0.0f}, bool feather = true);
+    void RadialDisc(glm::vec2 centre, glm::vec2 radii, float angle, const std::vector<Ring>& rings, int segments,
+                    glm::vec2 focus = {0.0f, 0.0f}, bool feather = true);
 
     /// Colour and white mix at a local point, for shapes shaded by position.
     using Shade = std::function<MeshVertex(glm::vec2)>;

@@ -68,8 +68,9 @@ bool MeshRenderer::DrawBaked(Graphics& graphics, const glm::mat4& scaled, uint64
     const glm::mat4 toPixels =
         glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f * float(side), 0.5f * float(side), 0.0f)),
                    glm::vec3(float(diameter), float(diameter), 1.0f));
-    const TextureRef texture = graphics.MeshTexture(shape, look, {side, side}, toPixels, material.color.WithAlpha(1.0f),
-                                                    [&]() -> const MeshData& { return graphics.CachedMesh(shape, build); });
+    const TextureRef texture =
+        graphics.MeshTexture(shape, look, {side, side}, toPixels, material.color.WithAlpha(1.0f),
+                             [&]() -> const MeshData& { return graphics.CachedMesh(shape, build); });
     if (!texture) return false;
     const float half = 0.5f * float(side) / float(diameter);
     graphics.DrawQuad(texture, scaled, {-half, -half}, {half, half}, {0, 0, 1, 1}, Color(1, 1, 1, material.color.a));
@@ -90,9 +91,8 @@ void MeshRenderer::Render(Graphics& graphics, const Camera& camera) {
     switch (mesh.kind) {
         case MeshKind::Circle: {
             const int segments = Detail(scaled, 20, 64);
-            const MeshData& data = graphics.CachedMesh(Key(MeshKind::Circle, segments), [=](MeshData& m) {
-                ProceduralShapes::Circle(m, segments);
-            });
+            const MeshData& data = graphics.CachedMesh(Key(MeshKind::Circle, segments),
+                                                       [=](MeshData& m) { ProceduralShapes::Circle(m, segments); });
             graphics.DrawMesh(data, scaled, material.color);
             break;
         }

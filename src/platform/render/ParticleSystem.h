@@ -100,7 +100,8 @@ private:
     struct RunState {
         RunState() = default;
         RunState(const RunState&) {}
-        RunState& operator=(const RunState&) { return *this; }
+        // A copy keeps its own state, so assigning one (even itself) changes nothing.
+        RunState& operator=(const RunState&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
         std::vector<Particle> particles;
         bool played = false;
         MeshData unitShapes[2];  // the built-in shape at unit size, fine and coarse; rebuilt when its settings change

@@ -67,8 +67,8 @@ void ProceduralShapes::Bubble(MeshData& out, float gloss, int segments) {
     b.RadialDisc({-0.295f, 0.045f}, {0.04f, 0.04f}, 0.0f,
                  {{0.0f, Grey(1, 0.85f * k), 1.0f}, {0.6f, Grey(1, 0.6f * k), 1.0f}, {1.0f, Grey(1, 0.0f), 1.0f}},
                  small, {0, 0}, false);
-    b.RadialDisc({0.0f, 0.33f}, {0.09f, 0.03f}, 0.0f,
-                 {{0.0f, Grey(1, 0.35f * k), 1.0f}, {1.0f, Grey(1, 0.0f), 1.0f}}, small, {0, 0}, false);
+    b.RadialDisc({0.0f, 0.33f}, {0.09f, 0.03f}, 0.0f, {{0.0f, Grey(1, 0.35f * k), 1.0f}, {1.0f, Grey(1, 0.0f), 1.0f}},
+                 small, {0, 0}, false);
 }
 
 void ProceduralShapes::Liquid(MeshData& out, float fill, float tilt, float depthTilt, int columns) {
@@ -102,8 +102,8 @@ void ProceduralShapes::Liquid(MeshData& out, float fill, float tilt, float depth
             v.feather = feather;
             out.vertices.push_back(v);
         };
-        const glm::vec2 radialDown = glm::length(glm::vec2(x, bottom)) > 1e-6f ? glm::normalize(glm::vec2(x, bottom))
-                                                                               : glm::vec2(0, -1);
+        const glm::vec2 radialDown =
+            glm::length(glm::vec2(x, bottom)) > 1e-6f ? glm::normalize(glm::vec2(x, bottom)) : glm::vec2(0, -1);
         const glm::vec2 up = clipped ? glm::normalize(glm::vec2(x, rim) + glm::vec2(0, 1e-6f))
                                      : glm::normalize(glm::vec2(-slope(x), 1.0f));
         const float depth = (bandStart - bottom) / (2.0f * R);
@@ -174,7 +174,8 @@ void ProceduralShapes::Splatter(MeshData& out, uint32_t seed) {
     std::vector<glm::vec2> core;
     for (int i = 0; i < 64; ++i) {
         const float t = 2 * PI * i / 64;
-        const float radius = 0.26f * (1 + a1 * std::sin(3 * t + p1) + a2 * std::sin(5 * t + p2) + a3 * std::sin(9 * t + p3));
+        const float radius =
+            0.26f * (1 + a1 * std::sin(3 * t + p1) + a2 * std::sin(5 * t + p2) + a3 * std::sin(9 * t + p3));
         core.push_back(radius * glm::vec2(std::cos(t), std::sin(t)));
     }
     b.Polygon({0, 0}, core, flat);
@@ -193,8 +194,8 @@ void ProceduralShapes::Splatter(MeshData& out, uint32_t seed) {
         const float t = 2 * PI * u(rng);
         const float d = 0.36f + 0.12f * u(rng);
         const float radius = 0.012f + 0.03f * u(rng);
-        b.RadialDisc(d * glm::vec2(std::cos(t), std::sin(t)), glm::vec2(radius), 0.0f,
-                     {{0, Grey(1)}, {1, Grey(1)}}, 14);
+        b.RadialDisc(d * glm::vec2(std::cos(t), std::sin(t)), glm::vec2(radius), 0.0f, {{0, Grey(1)}, {1, Grey(1)}},
+                     14);
     }
 }
 
@@ -209,13 +210,13 @@ void ProceduralShapes::Hand(MeshData& out) {
         float radius;
     };
     const Part parts[] = {
-        {true, {-0.08f, -0.02f}, {-0.08f, 0.36f}, 0.085f},   // index finger
-        {true, {0.02f, 0.02f}, {0.15f, 0.03f}, 0.075f},      // folded fingers
-        {true, {0.04f, -0.10f}, {0.17f, -0.09f}, 0.075f},
-        {true, {0.04f, -0.22f}, {0.15f, -0.21f}, 0.07f},
-        {false, {-0.21f, -0.34f}, {0.14f, 0.06f}, 0.11f},    // palm
-        {true, {-0.17f, -0.13f}, {-0.29f, 0.01f}, 0.07f},    // thumb
-        {false, {-0.19f, -0.48f}, {0.13f, -0.33f}, 0.04f},   // cuff
+        {true, {-0.08f, -0.02f}, {-0.08f, 0.36f}, 0.085f},  // index finger
+        {true, {0.02f, 0.02f}, {0.15f, 0.03f}, 0.075f},     // folded fingers, top
+        {true, {0.04f, -0.10f}, {0.17f, -0.09f}, 0.075f},   // folded fingers, middle
+        {true, {0.04f, -0.22f}, {0.15f, -0.21f}, 0.07f},    // folded fingers, bottom
+        {false, {-0.21f, -0.34f}, {0.14f, 0.06f}, 0.11f},   // palm
+        {true, {-0.17f, -0.13f}, {-0.29f, 0.01f}, 0.07f},   // thumb
+        {false, {-0.19f, -0.48f}, {0.13f, -0.33f}, 0.04f},  // cuff
     };
     const float outline = 0.028f;
     for (const Part& p : parts) {
@@ -241,8 +242,12 @@ void ProceduralShapes::Hand(MeshData& out) {
 void ProceduralShapes::Badge(MeshData& out) {
     MeshBuilder b(out);
     b.RadialDisc({0, 0}, {0.5f, 0.5f}, 0.0f,
-                 {{0.0f, Grey(1.0f), 0.1f}, {0.70f, Grey(0.92f)}, {0.78f, Grey(0.62f)}, {0.84f, Grey(1.0f), 0.35f},
-                  {0.94f, Grey(0.9f), 0.1f}, {1.0f, Grey(0.6f)}},
+                 {{0.0f, Grey(1.0f), 0.1f},
+                  {0.70f, Grey(0.92f)},
+                  {0.78f, Grey(0.62f)},
+                  {0.84f, Grey(1.0f), 0.35f},
+                  {0.94f, Grey(0.9f), 0.1f},
+                  {1.0f, Grey(0.6f)}},
                  64, {-0.08f, 0.1f});
     MeshData star;
     Star(star, 5, 0.48f, Grey(1.0f), Grey(0.8f));
@@ -259,12 +264,14 @@ void ProceduralShapes::Ribbon(MeshData& out) {
     MeshBuilder b(out);
     // Tails behind, folded ends, then the band with a light upper edge.
     const auto tail = MeshBuilder::Flat(Grey(0.62f));
-    b.Polygon({-0.41f, -0.06f}, {{-0.5f, -0.2f}, {-0.30f, -0.2f}, {-0.30f, 0.08f}, {-0.5f, 0.08f}, {-0.42f, -0.06f}}, tail);
+    b.Polygon({-0.41f, -0.06f}, {{-0.5f, -0.2f}, {-0.30f, -0.2f}, {-0.30f, 0.08f}, {-0.5f, 0.08f}, {-0.42f, -0.06f}},
+              tail);
     b.Polygon({0.41f, -0.06f}, {{0.30f, -0.2f}, {0.5f, -0.2f}, {0.42f, -0.06f}, {0.5f, 0.08f}, {0.30f, 0.08f}}, tail);
     const auto fold = MeshBuilder::Flat(Grey(0.45f));
     b.Polygon({-0.32f, -0.17f}, {{-0.36f, -0.12f}, {-0.30f, -0.2f}, {-0.30f, -0.12f}}, fold);
     b.Polygon({0.32f, -0.17f}, {{0.30f, -0.2f}, {0.36f, -0.12f}, {0.30f, -0.12f}}, fold);
-    b.RoundedRect({-0.36f, -0.12f}, {0.36f, 0.16f}, 0.03f, MeshBuilder::Vertical(-0.12f, Grey(0.78f), 0.16f, Grey(1.0f)));
+    b.RoundedRect({-0.36f, -0.12f}, {0.36f, 0.16f}, 0.03f,
+                  MeshBuilder::Vertical(-0.12f, Grey(0.78f), 0.16f, Grey(1.0f)));
     b.RoundedRect({-0.34f, 0.11f}, {0.34f, 0.135f}, 0.0125f, MeshBuilder::Flat(Grey(1.0f, 0.55f), 0.6f));
 }
 
@@ -296,8 +303,8 @@ void ProceduralShapes::Gradient(MeshData& out, glm::vec2 size, const Color& top,
         const float radius = (0.06f + 0.22f * u(rng) * u(rng)) * std::min(size.x, size.y);
         const float alpha = 0.05f + 0.09f * u(rng);
         b.RadialDisc(p, glm::vec2(radius), 0.0f,
-                     {{0.0f, Grey(1, alpha), 1.0f}, {0.7f, Grey(1, alpha * 0.8f), 1.0f}, {1.0f, Grey(1, 0.0f), 1.0f}}, 40,
-                     {0, 0}, false);
+                     {{0.0f, Grey(1, alpha), 1.0f}, {0.7f, Grey(1, alpha * 0.8f), 1.0f}, {1.0f, Grey(1, 0.0f), 1.0f}},
+                     40, {0, 0}, false);
     }
 }
 

@@ -32,8 +32,8 @@ public:
     /// A banner with folded tails (white-based: tint it).
     static std::shared_ptr<Sprite> Ribbon();
     /// A vertical gradient of `size` world units with faint soft light shapes.
-    static std::shared_ptr<Sprite> Gradient(glm::vec2 size, const Color& top, const Color& bottom,
-                                            uint32_t seed = 1, int softShapes = 14);
+    static std::shared_ptr<Sprite> Gradient(glm::vec2 size, const Color& top, const Color& bottom, uint32_t seed = 1,
+                                            int softShapes = 14);
     /// A PNG (or any SDL_image format) file; `pixelsPerUnit` image pixels make one world unit.
     /// Throws std::runtime_error naming the file when it cannot be read.
     static std::shared_ptr<Sprite> Load(const std::filesystem::path& path, float pixelsPerUnit = 100.0f);

@@ -13,8 +13,7 @@ namespace engine {
 void SpriteRenderer::Render(Graphics& graphics, const Camera& camera) {
     if (!sprite) return;
     const glm::vec2 size = sprite->size() * glm::vec2(flipX ? -1.0f : 1.0f, flipY ? -1.0f : 1.0f);
-    const glm::mat4 m =
-        glm::scale(camera.worldToScreenMatrix() * transform().renderMatrix(), glm::vec3(size, 1.0f));
+    const glm::mat4 m = glm::scale(camera.worldToScreenMatrix() * transform().renderMatrix(), glm::vec3(size, 1.0f));
     // Procedural sprites stay inside their unit box.
     if (!graphics.OnScreen(m, {0.5f, 0.5f})) return;
     if (sprite->shape() == Sprite::Shape::Image) {

@@ -55,12 +55,12 @@ Window::Window(const Options& options) : _impl(std::make_unique<Impl>()) {
     if (size.x <= 0 || size.y <= 0) {
         _impl->store = options.store;
         const WindowFit::Rect usable = UsableArea();
-        WindowFit::Rect placed = usable.size.x > 0 ? WindowFit::Portrait(usable)
-                                                   : WindowFit::Rect{position, {540, 960}};
+        WindowFit::Rect placed =
+            usable.size.x > 0 ? WindowFit::Portrait(usable) : WindowFit::Rect{position, {540, 960}};
         // A size kept from last time only while this display still holds it (a laptop taken off
         // its big monitor opens fitted again).
-        if (const std::optional<glm::ivec2> stored = _impl->store ? WindowSettings::StoredSize(*_impl->store)
-                                                                  : std::nullopt;
+        if (const std::optional<glm::ivec2> stored =
+                _impl->store ? WindowSettings::StoredSize(*_impl->store) : std::nullopt;
             stored && WindowFit::Fits(usable, *stored))
             placed = WindowFit::Centred(usable, *stored);
         position = placed.position;
@@ -106,8 +106,8 @@ bool Window::fullscreen() const {
 
 void Window::SetFullscreen(bool fullscreen) {
     if (SDL_SetWindowFullscreen(_impl->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::Warning(std::string("could not switch the window ") + (fullscreen ? "to fullscreen" : "back from fullscreen") +
-                     ": " + SDL_GetError());
+        Log::Warning(std::string("could not switch the window ") +
+                     (fullscreen ? "to fullscreen" : "back from fullscreen") + ": " + SDL_GetError());
         return;
     }
     if (_impl->store) WindowSettings::StoreFullscreen(*_impl->store, fullscreen);

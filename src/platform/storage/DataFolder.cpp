@@ -13,8 +13,7 @@ std::filesystem::path DataFolder::Resolve(const std::optional<std::filesystem::p
     if (override) {
         std::error_code ec;
         std::filesystem::create_directories(*override, ec);
-        if (!ec && !std::filesystem::is_directory(*override))
-            ec = std::make_error_code(std::errc::not_a_directory);
+        if (!ec && !std::filesystem::is_directory(*override)) ec = std::make_error_code(std::errc::not_a_directory);
         if (ec) {
             throw std::runtime_error("Cannot use data folder '" + override->string() + "': " + ec.message() +
                                      "; pass --data-dir with a folder you can write to.");
@@ -22,8 +21,7 @@ std::filesystem::path DataFolder::Resolve(const std::optional<std::filesystem::p
         return *override;
     }
 
-    const std::unique_ptr<char, decltype(&SDL_free)> prefPath(SDL_GetPrefPath("Varnok", "Bubbles"),
-                                                              &SDL_free);
+    const std::unique_ptr<char, decltype(&SDL_free)> prefPath(SDL_GetPrefPath("Varnok", "Bubbles"), &SDL_free);
     if (!prefPath) {
         throw std::runtime_error(std::string("Cannot find a folder for saved progress (") + SDL_GetError() +
                                  "); pass --data-dir <folder> to choose one.");

@@ -106,8 +106,7 @@ public:
     bool end_object() override { return true; }
     bool start_array(std::size_t) override { return true; }
     bool end_array() override { return true; }
-    bool parse_error(std::size_t position, const std::string& lastToken,
-                     const nlohmann::json::exception&) override {
+    bool parse_error(std::size_t position, const std::string& lastToken, const nlohmann::json::exception&) override {
         // `position` is just past the token that failed; point at its start.
         offset = position >= lastToken.size() ? position - lastToken.size() : 0;
         return false;
@@ -160,11 +159,10 @@ StoreFile ReadStoreFile(const fs::path& path) {
         // The library's own text starts with its error id and position; keep only the reason.
         const std::string_view what = e.what();
         const size_t reasonStart = what.find(": ");
-        const std::string_view reason =
-            reasonStart == std::string_view::npos ? what : what.substr(reasonStart + 2);
+        const std::string_view reason = reasonStart == std::string_view::npos ? what : what.substr(reasonStart + 2);
         // `byte` counts from 1 and points at the character that failed.
-        file.problem = "not valid JSON at " + LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": " +
-                       std::string(reason);
+        file.problem =
+            "not valid JSON at " + LineAndColumn(text, e.byte == 0 ? 0 : e.byte - 1) + ": " + std::string(reason);
         return file;
     } catch (const nlohmann::json::exception& e) {
         // Any other error of the parser (a number out of range) is damage just the same.
@@ -220,8 +218,7 @@ KeyValueStore::KeyValueStore(fs::path folder)
     if (ec) throw std::runtime_error("Cannot create the data folder " + Quoted(_folder) + ": " + ec.message() + advice);
     // Playing on with every save failing would lose the whole session; say so before it starts.
     if (const std::optional<std::string> error = AtomicFile::CheckCanReplace(_path)) {
-        throw std::runtime_error("Cannot create files in the data folder " + Quoted(_folder) + ": " + *error +
-                                 advice);
+        throw std::runtime_error("Cannot create files in the data folder " + Quoted(_folder) + ": " + *error + advice);
     }
     // An earlier store on this folder in this process may still be writing what it was given.
     StoreWriter::WaitForWritersOf(_path);
@@ -244,8 +241,7 @@ KeyValueStore::~KeyValueStore() {
 void KeyValueStore::RemoveStaleTempFiles() {
     // Left by a save that died before its rename; the file they were meant to replace is intact.
     const std::string mainTemp = std::string(kFileName) + std::string(kTempMarker);
-    const std::string backupTemp =
-        std::string(kFileName) + std::string(kBackupSuffix) + std::string(kTempMarker);
+    const std::string backupTemp = std::string(kFileName) + std::string(kBackupSuffix) + std::string(kTempMarker);
     std::error_code ec;
     for (fs::directory_iterator it(_folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -284,10 +280,8 @@ void KeyValueStore::Load() {
                 Log::Warning("Cannot refresh the backup " + Quoted(_backupPath) + ": " + *error);
             }
             return;
-        case StoreFile::State::Unreadable:
-            ThrowUnreadable(_path, file.problem);
-        case StoreFile::State::Damaged:
-            break;
+        case StoreFile::State::Unreadable: ThrowUnreadable(_path, file.problem);
+        case StoreFile::State::Damaged: break;
     }
     // Read before anything is moved, so that a backup this user may not read stops the start as cleanly.
     StoreFile backup = ReadStoreFile(_backupPath);
@@ -302,9 +296,8 @@ void KeyValueStore::Load() {
         _values = std::move(backup.values);
         Log::Warning(message + ". Progress restored from backup " + Quoted(_backupPath) + ".");
     } else {
-        const std::string why = backup.state == StoreFile::State::Absent
-                                    ? " does not exist"
-                                    : " is unusable (" + backup.problem + ")";
+        const std::string why =
+            backup.state == StoreFile::State::Absent ? " does not exist" : " is unusable (" + backup.problem + ")";
         Log::Error(message + ". Backup " + Quoted(_backupPath) + why +
                    ". Starting with defaults: earlier progress is not loaded.");
     }
@@ -319,8 +312,7 @@ int32_t KeyValueStore::GetInt(const std::string& key, int32_t defaultValue) cons
     if (it == _values.end()) return defaultValue;
     if (it->is_number_unsigned()) {
         const auto value = it->get<uint64_t>();
-        if (value <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
-            return static_cast<int32_t>(value);
+        if (value <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return static_cast<int32_t>(value);
     } else if (it->is_number_integer()) {
         const auto value = it->get<int64_t>();
         if (value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max()) {

@@ -98,8 +98,7 @@ TweenHandle Tween::RotateTo(Transform& transform, const glm::vec3& eulerDegrees,
     return Rotate(transform, eulerDegrees, duration, shortest, false);
 }
 
-TweenHandle Tween::LocalRotateTo(Transform& transform, const glm::vec3& eulerDegrees, float duration,
-                                 bool shortest) {
+TweenHandle Tween::LocalRotateTo(Transform& transform, const glm::vec3& eulerDegrees, float duration, bool shortest) {
     return Rotate(transform, eulerDegrees, duration, shortest, true);
 }
 
@@ -133,7 +132,8 @@ TweenHandle Tween::FadeAll(SceneObject& object, float alpha, float duration) {
             float from;
         };
         std::vector<Part> parts;
-        for (Tintable* t : root->GetComponentsInChildren<Tintable>(true)) parts.push_back({Ref<Tintable>(t), t->GetAlpha()});
+        for (Tintable* t : root->GetComponentsInChildren<Tintable>(true))
+            parts.push_back({Ref<Tintable>(t), t->GetAlpha()});
         return std::function<void(float)>([parts, alpha](float u) {
             for (const Part& part : parts)
                 if (part.tintable) part.tintable->SetAlpha(Mix(part.from, alpha, u));
@@ -142,7 +142,7 @@ TweenHandle Tween::FadeAll(SceneObject& object, float alpha, float duration) {
 }
 
 TweenHandle Tween::Value(Component& owner, float from, float to, float duration, std::function<void(float)> setter) {
-    return StartOn(owner.gameObject(), &owner, duration, [from, to, setter] {
+    return StartOn(owner.gameObject(), &owner, duration, [from, to, setter = std::move(setter)] {
         return std::function<void(float)>([from, to, setter](float u) { setter(Mix(from, to, u)); });
     });
 }

@@ -33,8 +33,7 @@ struct Tween {
     /// Fades every Tintable on `object` and below it together, each from its own alpha.
     static TweenHandle FadeAll(SceneObject& object, float alpha, float duration);
     /// Eases a plain number for `owner`, which the tween belongs to.
-    static TweenHandle Value(Component& owner, float from, float to, float duration,
-                             std::function<void(float)> setter);
+    static TweenHandle Value(Component& owner, float from, float to, float duration, std::function<void(float)> setter);
 
     /// Plays every TweenAnimation on `object` and on its active descendants.
     static void PlayAll(SceneObject& object);

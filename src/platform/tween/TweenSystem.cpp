@@ -34,9 +34,7 @@ TweenSystem::Data* TweenSystem::Find(uint64_t id) {
     return it->second;
 }
 
-bool TweenSystem::TargetAlive(const Data& data) const {
-    return data.target && (!data.hasComponent || data.component);
-}
+bool TweenSystem::TargetAlive(const Data& data) const { return data.target && (!data.hasComponent || data.component); }
 
 int TweenSystem::KillTweensOf(const SceneObject& target, bool complete) {
     int killed = 0;

@@ -15,7 +15,8 @@ class Graphics;
 class Graphic : public Component, public Tintable {
 public:
     Graphic() = default;
-    Graphic(const Graphic& other) : Component(other), Tintable(other), color(other.color), raycastTarget(other.raycastTarget) {}
+    Graphic(const Graphic& other)
+        : Component(other), Tintable(other), color(other.color), raycastTarget(other.raycastTarget) {}
 
     Color color = Color::White();
     /// Whether a press on it counts as a press on the control it belongs to.

@@ -66,7 +66,9 @@ void Text::Draw(Graphics& graphics, const glm::mat4& localToScreen, const UiRect
     // Texture pixels per element unit: less than pixelsPerUnit when drawn from a bigger raster.
     const float texelsPerUnit = pixelsPerUnit * float(rasterSize) / float(pixelSize);
     const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
-    const TextLineAlign lines = column == 0 ? TextLineAlign::Left : column == 1 ? TextLineAlign::Center : TextLineAlign::Right;
+    const TextLineAlign lines = column == 0   ? TextLineAlign::Left
+                                : column == 1 ? TextLineAlign::Center
+                                              : TextLineAlign::Right;
     const TextureRef texture = graphics.TextTexture(text, rasterSize, fontStyle, lines);
     if (!texture) return;
     const glm::vec2 size = glm::vec2(float(texture.width), float(texture.height)) / texelsPerUnit;

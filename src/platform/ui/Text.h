@@ -6,11 +6,14 @@
 
 namespace engine {
 
+// Laid out as the grid it is: Text reads the anchor / 3 as the row and % 3 as the column.
+// clang-format off
 enum class TextAnchor {
     UpperLeft, UpperCenter, UpperRight,
     MiddleLeft, MiddleCenter, MiddleRight,
     LowerLeft, LowerCenter, LowerRight,
 };
+// clang-format on
 
 /// A UI label in DejaVu Sans (Bold for titles), `fontSize` canvas units tall, placed in its
 /// rectangle by `alignment`; lines break at '\n' only. "" draws nothing. Rendered at the pixel

@@ -358,6 +358,7 @@ TEST_F(ScreenshotTest, UiDrawsOverTheWorldInHierarchyOrder) {
 TEST_F(ScreenshotTest, ManyBubblesShareTheirMeshesAndPictures) {
     for (int i = 0; i < 300; ++i)
         testing_support::MakeBubble(engine, testing_support::BUBBLE_COLORS[i % 7],
+                                    // NOLINTNEXTLINE(bugprone-integer-division): i / 15 is the row, whole on purpose
                                     {float(i % 15) - 7.0f, float(i / 15) - 10.0f, 0}, 1.0f, 0.8f, 0.0f);
     Render();
     EXPECT_EQ(graphics.stats().renderers, 600);
