@@ -9,7 +9,9 @@
 #include <tuple>
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
+#endif
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
@@ -217,7 +219,13 @@ void Graphics::SaveScreenshot(const std::filesystem::path& path) {
         error = std::strerror(errno);
     } else {
         SDL_RWops* out = SDL_RWFromFP(file, SDL_FALSE);
+#ifdef __EMSCRIPTEN__
+        // No SDL_image in the browser build; the page's own screenshot serves there.
+        const bool encoded = false;
+        SDL_SetError("the browser build writes no PNG files");
+#else
         const bool encoded = out && IMG_SavePNG_RW(shot, out, 0) == 0;
+#endif
         if (!encoded) error = SDL_GetError();
         if (out) SDL_RWclose(out);  // leaves the file open: it is ours to close
         const bool written = !std::ferror(file) && std::fflush(file) == 0;

@@ -1,0 +1,16 @@
+// Runs inside the module before the game starts: the data folder is backed by IndexedDB and filled
+// from it first, so the store reads what an earlier visit (or an earlier life of the browser) wrote.
+Module.bubblesPage = { syncing: false, again: false, syncs: 0, loaded: false, frames: 0 };
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    addRunDependency('bubbles-data');
+    FS.syncfs(true, function (error) {
+        // A storage the browser refuses (private mode, a full disk) leaves an empty folder: the
+        // game then starts as on a first visit, and says why here.
+        if (error) console.warn('bubbles: could not read the saved progress from IndexedDB: ' + error);
+        Module.bubblesPage.loaded = true;
+        removeRunDependency('bubbles-data');
+    });
+});
