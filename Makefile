@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 5
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 
-.PHONY: all deps build run test sanitize fuzz bench clean
+.PHONY: all deps build run test sanitize fuzz bench clean web serve-web test-web
 
 all: build
 
@@ -41,5 +41,18 @@ fuzz: deps
 bench: build
 	./$(BUILD_DIR)/bench/bubbles_bench
 
+# The game in a phone's browser: scripts/build-web installs emscripten, chromium and the test's
+# driver when missing, builds the libraries once into build-web/deps/ and the game into build-web/.
+PORT ?= 8080
+web:
+	@JOBS=$(JOBS) bash scripts/build-web
+
+serve-web: web
+	@node tools/web/serve.mjs build-web $(PORT)
+
+# Headless Chromium as a phone plays level 1 to a win by touch; screenshots in build-web/test-shots/.
+test-web: web
+	@node --test --test-reporter=spec tools/web/web.test.mjs
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) build-web

@@ -54,6 +54,9 @@ target_link_options(bubbles PRIVATE
   "-sASYNCIFY=1" "-sASYNCIFY_STACK_SIZE=65536"
   "-sALLOW_MEMORY_GROWTH=1" "-sINITIAL_MEMORY=67108864" "-sENVIRONMENT=web"
   "-sEXPORTED_RUNTIME_METHODS=['FS']" "-lidbfs.js"
+  # What SDL's audio and timers call in the page (emscripten's own SDL2 port adds the same); from
+  # a file, as the names' dollar signs do not survive the build tool's quoting.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${BUBBLES_WEB_DIR}/library-funcs.json"
   "--pre-js=${BUBBLES_WEB_DIR}/pre.js"
   # The game's assets where AssetFolder looks first (beside the program), the fonts where FontLibrary does.
   "--preload-file=${BUBBLES_WEB_ASSETS}@/assets"
