@@ -10,6 +10,7 @@
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "presentation/BackgroundSpawner.h"
+#include "presentation/CoverView.h"
 #include "presentation/Rotate.h"
 #include "scenes/BubbleLook.h"
 
@@ -151,6 +152,8 @@ void AddHills(Engine& engine, SceneObject& root, const BackgroundLook& look, con
 
 SceneObject& BuildBackground(Engine& engine, const BackgroundLook& look, const std::shared_ptr<Sprite>& circle) {
     SceneObject& root = engine.CreateTemplate(std::string("Background ") + look.name);
+    // A tall phone's view is taller than the sky: the whole backdrop grows to cover it.
+    root.AddComponent<CoverView>().size = BACKGROUND_SIZE;
     Piece(engine, root.transform(), "Sky",
           Sprite::Gradient(BACKGROUND_SIZE, look.top, look.bottom, look.seed, look.skyLights), {0, 0, 0},
           glm::vec2(1.0f), Color::White(), SKY_ORDER);

@@ -64,7 +64,9 @@ SceneObject& BuildFadeTemplate(Engine& engine) {
     canvas.sortingOrder = 1000;
     root.AddComponent<RectTransform>();
     SceneObject& cover = engine.CreateObject("Cover", &root.transform());
-    cover.AddComponent<RectTransform>().Stretch();
+    auto& coverRect = cover.AddComponent<RectTransform>();
+    coverRect.Stretch();
+    coverRect.coverScreen = true;  // the whole screen fades, the sides of a landscape one too
     auto& image = cover.AddComponent<Image>();
     image.color = Color::FromHex(0x0b1026, 0.0f);
     image.raycastTarget = false;

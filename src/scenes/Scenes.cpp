@@ -11,6 +11,7 @@
 #include "scenes/BackgroundTemplates.h"
 #include "scenes/FeedbackTemplate.h"
 #include "scenes/HudTemplates.h"
+#include "scenes/ScreenLayout.h"
 #include "scenes/ScreenTemplates.h"
 #include "scenes/TutorialTemplates.h"
 
@@ -24,7 +25,10 @@ Camera& MakeMainCamera(Engine& engine) {
     auto& cameraObject = engine.CreateObject("Main Camera");
     cameraObject.transform().SetPosition({0, 0, -10});
     auto& camera = cameraObject.AddComponent<Camera>();
-    camera.orthographicSize = 16.0f;
+    // Fitted to the play column: 18 units across it on every screen shape, so a 9:16 screen shows
+    // 32 units from top to bottom, a taller phone more height, a landscape one the column in the
+    // middle with the background on either side.
+    camera.columnWidth = PLAY_WIDTH;
     return camera;
 }
 

@@ -141,7 +141,9 @@ SceneObject& OverlayRoot(Engine& engine, const char* name, int sortingOrder) {
     root.AddComponent<Canvas>().sortingOrder = sortingOrder;
     root.AddComponent<RectTransform>();
     SceneObject& dim = engine.CreateObject("Dim", &root.transform());
-    dim.AddComponent<RectTransform>().Stretch();
+    auto& dimRect = dim.AddComponent<RectTransform>();
+    dimRect.Stretch();
+    dimRect.coverScreen = true;  // beyond the play column too, so a landscape screen dims whole
     Fill(dim, DIM);
     return root;
 }
@@ -265,8 +267,9 @@ SceneObject& BuildBuyExtraTemplate(Engine& engine) {
     Transform& on = root.transform();
 
     // The field behind dims, so the offer reads as the one thing to decide: enough to cover the
-    // view from the shooter's place up past the top of the screen.
-    SceneObject& dim = UiElement(engine, on, "Dim", {0.0f, 700.0f}, {2400.0f, 3400.0f});
+    // whole view from the shooter's place, on a tall phone (42 units high) and beside the column
+    // of a 16:9 landscape screen (57 units across).
+    SceneObject& dim = UiElement(engine, on, "Dim", {0.0f, 700.0f}, {5000.0f, 3600.0f});
     Fill(dim, DIM.WithAlpha(0.55f));
     SceneObject& card = Card(engine, on, {0.0f, 0.0f}, OFFER_SIZE);
     Transform& inside = card.transform();
@@ -437,8 +440,11 @@ void BuildPauseScreen(Engine& engine) {
     auto& pause = root.AddComponent<LifecyclePause>();
 
     // The dim is one big button: the tap that resumes lands on it, so the board never sees it.
+    // It covers the whole screen, so a tap beside the play column on a landscape one resumes too.
     SceneObject& screen = engine.CreateObject("Screen", &root.transform());
-    screen.AddComponent<RectTransform>().Stretch();
+    auto& screenRect = screen.AddComponent<RectTransform>();
+    screenRect.Stretch();
+    screenRect.coverScreen = true;
     Fill(screen, DIM);
     Bind(screen.AddComponent<Button>(), pause, &LifecyclePause::ResumePressed);
     Transform& on = screen.transform();

@@ -9,6 +9,7 @@
 #include "platform/physics/PhysicsMaterial2D.h"
 #include "platform/render/Color.h"
 #include "platform/render/SpriteRenderer.h"
+#include "scenes/ScreenLayout.h"
 #include "shooter/BouncyWall.h"
 #include "shooter/Walls.h"
 
@@ -40,6 +41,7 @@ engine::SceneObject& Rail(engine::Engine& engine, engine::SceneObject& root, std
 engine::SceneObject& BuildWallsTemplate(engine::Engine& engine) {
     auto& root = engine.CreateTemplate("GameWalls");
     auto& walls = root.AddComponent<Walls>();
+    walls.topInset = HUD_BAND_WORLD;
     const auto glass = engine::Sprite::Square();
     walls.left = Rail(engine, root, "Left", glass);
     walls.top = Rail(engine, root, "Top", glass);

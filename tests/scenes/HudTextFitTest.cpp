@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "data/GameData.h"
@@ -82,8 +83,17 @@ protected:
     }
 };
 
-TEST_F(HudTextFitTest, LongNumbersShrinkClearOfTheGearTheGemAndThePillsEnd) {
-    ASSERT_EQ(graphics().screenSize(), glm::ivec2(540, 960));
+struct ShapeCase {
+    const char* name;
+    glm::ivec2 size;
+};
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
+class HudTextFitOnShapesTest : public HudTextFitTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(HudTextFitOnShapesTest, LongNumbersShrinkClearOfTheGearTheGemAndThePillsEnd) {
+    graphics().SetOffscreenSize(GetParam().size);
+    const engine::PlayColumn::Rect column = graphics().playColumn();
     const struct {
         int32_t level, gems;
         bool fullSize;  // short enough to be drawn unshrunk
@@ -97,7 +107,7 @@ TEST_F(HudTextFitTest, LongNumbersShrinkClearOfTheGearTheGemAndThePillsEnd) {
         ASSERT_EQ(level.text, "Level " + std::to_string(c.level));
         ASSERT_EQ(gems.text, std::to_string(c.gems));
 
-        const float pixelsPerUnit = 540.0f / 1080.0f;
+        const float pixelsPerUnit = column.size.x / 1080.0f;
         const Box levelBox = OnScreen(level.gameObject(), level.drawnRect());
         const Box gemsBox = OnScreen(gems.gameObject(), gems.drawnRect());
         const Box gear = OnScreen(Named("SettingsButton", "Gear"));
@@ -110,8 +120,8 @@ TEST_F(HudTextFitTest, LongNumbersShrinkClearOfTheGearTheGemAndThePillsEnd) {
         EXPECT_FALSE(levelBox.Overlaps(pill)) << levelBox << " over the gem pill " << pill;
         EXPECT_FALSE(gemsBox.Overlaps(gem)) << gemsBox << " over the gem " << gem;
         EXPECT_TRUE(InsidePill(gemsBox, pill)) << gemsBox << " past the pill's edge " << pill;
-        EXPECT_GE(levelBox.min.x, 0.0f);
-        EXPECT_LE(gemsBox.max.x, 540.0f);
+        EXPECT_GE(levelBox.min.x, column.min.x);
+        EXPECT_LE(gemsBox.max.x, column.max().x);
 
         // Short texts keep their size; the level label shrinks only for long numbers.
         const float levelHeight = levelBox.max.y - levelBox.min.y, gemsHeight = gemsBox.max.y - gemsBox.min.y;
@@ -131,7 +141,14 @@ TEST_F(HudTextFitTest, LongNumbersShrinkClearOfTheGearTheGemAndThePillsEnd) {
     // The longest of both, to be looked at.
     Show(1000000, 2147483647);
     for (int i = 0; i < 90; ++i) engine.Frame(DT);  // past the level's fade-in
-    KeepPicture(engine, DT, "hud-longest-texts");
+    KeepPicture(engine, DT, std::string("hud-longest-texts-") + GetParam().name);
 }
+
+// 9:16 as the window opens, a tall phone at two densities, a tablet, a square and a laptop.
+INSTANTIATE_TEST_SUITE_P(Shapes, HudTextFitOnShapesTest,
+                         ::testing::Values(ShapeCase{"9x16", {540, 960}}, ShapeCase{"9x21", {360, 840}},
+                                           ShapeCase{"9x21At2x", {720, 1680}}, ShapeCase{"3x4", {600, 800}},
+                                           ShapeCase{"1x1", {600, 600}}, ShapeCase{"16x9", {960, 540}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
+#include "scenes/ScreenLayout.h"
 #include "shooter/Walls.h"
 #include "support/ShootingFixture.h"
 
@@ -31,11 +32,19 @@ TEST_F(WallsResizeInPlayTest, AResizeDuringTheOpeningGlideKeepsTheWallsOnTheView
     StepSeconds(2.5f);
     ASSERT_NEAR(camera.transform().position().y, 0.0f, 1e-4f) << "the glide is over";
 
-    // The walls lie on the edges of the view as it now is.
-    const glm::vec3 a = camera.ScreenToWorldPoint({0.0f, 0.0f, 0.0f});
-    const glm::vec3 b = camera.ScreenToWorldPoint({720.0f, 960.0f, 0.0f});
-    for (const auto& [name, expected] : {std::pair{"Left", glm::vec2(a.x, 0.0f)}, std::pair{"Right", glm::vec2(b.x, 0.0f)},
-                                        std::pair{"Bottom", glm::vec2(0.0f, a.y)}, std::pair{"Top", glm::vec2(0.0f, b.y)}}) {
+    // The walls lie on the edges of the play column as it now is: 3:4 is wider than the column,
+    // so it stands 540 pixels wide in the middle, the side walls 9 units out, the ceiling under
+    // the HUD's band.
+    const engine::PlayColumn::Rect column = engine.Service<engine::Graphics>().playColumn();
+    ASSERT_EQ(column, (engine::PlayColumn::Rect{{90.0f, 0.0f}, {540.0f, 960.0f}}));
+    const glm::vec3 a = camera.ScreenToWorldPoint({column.min, 0.0f});
+    const glm::vec3 b = camera.ScreenToWorldPoint({column.max(), 0.0f});
+    EXPECT_NEAR(a.x, -9.0f, 1e-4f);
+    EXPECT_NEAR(b.x, 9.0f, 1e-4f);
+    const float ceiling = b.y - scenes::HUD_BAND_WORLD + 0.25f;
+    for (const auto& [name, expected] :
+         {std::pair{"Left", glm::vec2(a.x, 0.0f)}, std::pair{"Right", glm::vec2(b.x, 0.0f)},
+          std::pair{"Bottom", glm::vec2(0.0f, a.y)}, std::pair{"Top", glm::vec2(0.0f, ceiling)}}) {
         EXPECT_NEAR(Wall(name).position().x, expected.x, 1e-3f) << name;
         EXPECT_NEAR(Wall(name).position().y, expected.y, 1e-3f) << name;
     }

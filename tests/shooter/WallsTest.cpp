@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
+#include "scenes/ScreenLayout.h"
 #include "scenes/WallsTemplate.h"
 #include "support/EngineFixture.h"
 #include "support/PixelProbe.h"
@@ -27,14 +28,20 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, const std::string& what) {
 
 class WallsTest : public testing_support::EngineFixture {
 protected:
-    Camera& MakeCamera(glm::ivec2 screen, float halfHeight, glm::vec3 position) {
+    /// A camera of `halfHeight` over the whole output, or, with `columnWidth`, fitted to the play
+    /// column as the level's is.
+    Camera& MakeCamera(glm::ivec2 screen, float halfHeight, glm::vec3 position, float columnWidth = 0.0f) {
         engine.Service<Graphics>().SetOffscreenSize(screen);
         auto& object = Make("Main Camera");
         object.transform().SetPosition(position);
         auto& camera = object.AddComponent<Camera>();
         camera.orthographicSize = halfHeight;
+        camera.columnWidth = columnWidth;
         return camera;
     }
+    /// Where the ceiling rail's centre lies below a column top at `top`: its inner face on the
+    /// HUD band's lower edge.
+    static float Ceiling(float top) { return top - scenes::HUD_BAND_WORLD + 0.25f; }
     /// Spawned as the game manager does: at the world origin, no rotation, no parent.
     SceneObject& Spawn() {
         walls = &scenes::BuildWallsTemplate(engine);
@@ -48,9 +55,10 @@ protected:
 struct FitCase {
     const char* name;
     glm::ivec2 screen;
-    float halfHeight;
+    float halfHeight;   // the camera's, or the column's as it works out when fitted to it
+    float columnWidth;  // 0: a camera over the whole output
     float cameraZ;
-    // Expected, worked out by hand from the view's half extents.
+    // Expected, worked out by hand from the column's half extents.
     float halfWidth;
     float acrossLength;  // top and bottom
     float alongLength;   // left and right
@@ -59,9 +67,9 @@ void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 
 class WallsFitTest : public WallsTest, public ::testing::WithParamInterface<FitCase> {};
 
-TEST_P(WallsFitTest, WallsLieCentredOnTheScreenEdgesWhenSpawned) {
+TEST_P(WallsFitTest, WallsLieCentredOnTheColumnEdgesWithTheCeilingUnderTheHud) {
     const FitCase c = GetParam();
-    MakeCamera(c.screen, c.halfHeight, {0, 0, c.cameraZ});
+    MakeCamera(c.screen, c.halfHeight, {0, 0, c.cameraZ}, c.columnWidth);
     auto& root = Spawn();
 
     // Fitted on waking, and the first frames' follow of a camera at x 0, y 0 changes nothing.
@@ -70,7 +78,7 @@ TEST_P(WallsFitTest, WallsLieCentredOnTheScreenEdgesWhenSpawned) {
         ExpectNear(Wall(root, "Left").position(), {-c.halfWidth, 0, 0}, "left");
         ExpectNear(Wall(root, "Right").position(), {c.halfWidth, 0, 0}, "right");
         ExpectNear(Wall(root, "Bottom").position(), {0, -c.halfHeight, 0}, "bottom");
-        ExpectNear(Wall(root, "Top").position(), {0, c.halfHeight, 0}, "top");
+        ExpectNear(Wall(root, "Top").position(), {0, Ceiling(c.halfHeight), 0}, "top");
         ExpectNear(Wall(root, "Top").localScale(), {c.acrossLength, 0.5f, 0}, "top scale");
         ExpectNear(Wall(root, "Bottom").localScale(), {c.acrossLength, 0.5f, 0}, "bottom scale");
         ExpectNear(Wall(root, "Left").localScale(), {0.5f, c.alongLength, 0}, "left scale");
@@ -85,23 +93,39 @@ TEST_P(WallsFitTest, WallsLieCentredOnTheScreenEdgesWhenSpawned) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, WallsFitTest,
-                         ::testing::Values(FitCase{"Tall400x800", {400, 800}, 10.0f, 0.0f, 5.0f, 9.5f, 20.0f},
-                                           FitCase{"Level540x960", {540, 960}, 16.0f, -10.0f, 9.0f, 17.5f, 32.0f}),
+                         // 960 x 540: a 304-pixel column (540 * 9 / 16, rounded) 18 units wide.
+                         ::testing::Values(FitCase{"Tall400x800", {400, 800}, 10.0f, 0.0f, 0.0f, 5.0f, 9.5f, 20.0f},
+                                           FitCase{"Level540x960", {540, 960}, 16.0f, 18.0f, -10.0f, 9.0f, 17.5f, 32.0f},
+                                           FitCase{"Landscape960x540", {960, 540}, 270.0f * 18.0f / 304.0f, 18.0f,
+                                                   -10.0f, 9.0f, 17.5f, 540.0f * 18.0f / 304.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WallsTest, ResizeRefitsInTheFrameItIsSeenAndOnlyOnce) {
-    MakeCamera({400, 800}, 10.0f, {0, 0, -10});
+    // A 9:16 column 10 units across.
+    MakeCamera({450, 800}, 0.0f, {0, 0, -10}, 10.0f);
     auto& root = Spawn();
     Step();
 
-    engine.Service<Graphics>().SetOffscreenSize({800, 400});  // the device turned on its side
+    // The device turned on its side: the column is 225 x 400 pixels in the middle, 22.5 pixels
+    // a unit, so the sides stay 5 out and the floor drops to 200 / 22.5 below the middle.
+    engine.Service<Graphics>().SetOffscreenSize({800, 400});
     Step();
-    ExpectNear(Wall(root, "Left").position(), {-20, 0, 0}, "left");
-    ExpectNear(Wall(root, "Right").position(), {20, 0, 0}, "right");
-    ExpectNear(Wall(root, "Bottom").position(), {0, -10, 0}, "bottom");
-    ExpectNear(Wall(root, "Top").position(), {0, 10, 0}, "top");
-    ExpectNear(Wall(root, "Top").localScale(), {39.5f, 0.5f, 0}, "top scale");
-    ExpectNear(Wall(root, "Left").localScale(), {0.5f, 20, 0}, "left scale");
+    const float half = 200.0f / 22.5f;
+    ExpectNear(Wall(root, "Left").position(), {-5, 0, 0}, "left");
+    ExpectNear(Wall(root, "Right").position(), {5, 0, 0}, "right");
+    ExpectNear(Wall(root, "Bottom").position(), {0, -half, 0}, "bottom");
+    ExpectNear(Wall(root, "Top").position(), {0, Ceiling(half), 0}, "top");
+    ExpectNear(Wall(root, "Top").localScale(), {9.5f, 0.5f, 0}, "top scale");
+    ExpectNear(Wall(root, "Left").localScale(), {0.5f, 2 * half, 0}, "left scale");
+
+    // Safe insets move the column, and the walls follow in the frame they are seen.
+    // 320 pixels tall under an 80-pixel notch: 180 wide, 18 pixels a unit, the camera on the
+    // column's middle.
+    engine.Service<Graphics>().SetSafeInsets({.left = 0, .right = 0, .top = 80, .bottom = 0});
+    Step();
+    ExpectNear(Wall(root, "Left").position(), {-5, 0, 0}, "left under a notch");
+    ExpectNear(Wall(root, "Top").position(), {0, Ceiling(160.0f / 18.0f), 0}, "top under a notch");
+    ExpectNear(Wall(root, "Left").localScale(), {0.5f, 320.0f / 18.0f, 0}, "left under a notch");
 
     // The new size was stored: a further fit would put this wall back on the screen edge.
     Wall(root, "Left").SetPosition({-3, 7, 0});
@@ -191,7 +215,8 @@ TEST_F(WallsTest, RailsTintOnlyTheirInnerQuarterUnitAndFaintly) {
     } probes[] = {{"left", {3, 480}, {12, 480}},
                   {"right", {536, 480}, {527, 480}},
                   {"bottom", {270, 3}, {270, 12}},
-                  {"top", {270, 956}, {270, 947}}};
+                  // The ceiling hangs whole under the HUD band: 832.5 to 847.5 pixels up.
+                  {"top", {270, 840}, {270, 829}}};
     for (const Probe& probe : probes) {
         SCOPED_TRACE(probe.what);
         const Color rail = graphics.ReadPixel(probe.rail.x, probe.rail.y);
@@ -200,6 +225,7 @@ TEST_F(WallsTest, RailsTintOnlyTheirInnerQuarterUnitAndFaintly) {
         EXPECT_TRUE(testing_support::Near(graphics.ReadPixel(probe.clear.x, probe.clear.y), background));
     }
     EXPECT_TRUE(testing_support::Near(graphics.ReadPixel(270, 480), background)) << "the field stays clear";
+    EXPECT_TRUE(testing_support::Near(graphics.ReadPixel(270, 900), background)) << "the HUD's band stays clear";
 }
 
 }  // namespace

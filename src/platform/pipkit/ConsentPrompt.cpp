@@ -78,7 +78,9 @@ SceneObject& ConsentPrompt::Build(Engine& engine) {
     auto& prompt = root.AddComponent<ConsentPrompt>();
 
     auto& dim = engine.CreateObject("Dim", &root.transform());
-    dim.AddComponent<RectTransform>().Stretch();
+    auto& dimRect = dim.AddComponent<RectTransform>();
+    dimRect.Stretch();
+    dimRect.coverScreen = true;  // the whole screen, not just the play column
     dim.AddComponent<Image>().color = Color(0.02f, 0.04f, 0.10f, 0.72f);
 
     auto& card = engine.CreateObject("Card", &root.transform());

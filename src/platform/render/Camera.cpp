@@ -22,7 +22,13 @@ glm::mat4 Camera::Pose() const {
 }
 
 float Camera::PixelsPerUnit() const {
+    if (columnWidth > 0.0f) return gameObject().engine().Service<Graphics>().playColumn().size.x / columnWidth;
     return orthographicSize > 0.0f ? float(pixelHeight()) / (2.0f * orthographicSize) : 1.0f;
+}
+
+glm::vec2 Camera::CentrePixel() const {
+    if (columnWidth > 0.0f) return gameObject().engine().Service<Graphics>().playColumn().centre();
+    return 0.5f * glm::vec2(float(pixelWidth()), float(pixelHeight()));
 }
 
 glm::mat4 Camera::worldToScreenMatrix() const {
@@ -30,8 +36,9 @@ glm::mat4 Camera::worldToScreenMatrix() const {
     glm::mat4 toScreen(1.0f);
     toScreen[0][0] = s;
     toScreen[1][1] = s;
-    toScreen[3][0] = 0.5f * float(pixelWidth());
-    toScreen[3][1] = 0.5f * float(pixelHeight());
+    const glm::vec2 centre = CentrePixel();
+    toScreen[3][0] = centre.x;
+    toScreen[3][1] = centre.y;
     return toScreen * glm::inverse(Pose());
 }
 
@@ -41,8 +48,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
     const float s = PixelsPerUnit();
-    const glm::vec3 view((screen.x - 0.5f * float(pixelWidth())) / s, (screen.y - 0.5f * float(pixelHeight())) / s,
-                         screen.z);
+    const glm::vec2 centre = CentrePixel();
+    const glm::vec3 view((screen.x - centre.x) / s, (screen.y - centre.y) / s, screen.z);
     return glm::vec3(Pose() * glm::vec4(view, 1.0f));
 }
 

@@ -12,6 +12,11 @@ namespace engine {
 class Camera : public Behaviour<Camera> {
 public:
     float orthographicSize = 5.0f;  ///< half the view height, in world units
+    /// When above 0, the view is fitted to the output's play column (Graphics::playColumn) instead:
+    /// this many world units span the column's width, the camera's position is at the column's
+    /// middle, and the view reaches on past the column to the output's edges. So the world keeps
+    /// its size against the column on every screen shape, and `orthographicSize` is not used.
+    float columnWidth = 0.0f;
     Color backgroundColor = Color::FromHex(0x1b2a4a);
     float depth = 0.0f;  ///< cameras draw in increasing depth; the first clears the frame
 
@@ -36,6 +41,8 @@ public:
 private:
     glm::mat4 Pose() const;
     float PixelsPerUnit() const;
+    /// The output pixel the camera's position is drawn at.
+    glm::vec2 CentrePixel() const;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "platform/render/Color.h"
 #include "platform/render/FontLibrary.h"
 #include "platform/render/MeshData.h"
+#include "platform/render/PlayColumn.h"
 
 namespace engine {
 
@@ -58,6 +59,12 @@ public:
     /// The output in pixels; follows window resizes.
     glm::ivec2 screenSize() const;
     bool usesWindow() const;
+    /// What the platform keeps of the output (a notch, a home bar), in output pixels; none on the
+    /// desktop. The browser's host sets them from the page's safe-area insets, tests at will.
+    void SetSafeInsets(const SafeInsets& insets) { _insets = insets; }
+    const SafeInsets& safeInsets() const { return _insets; }
+    /// The portrait column the game is played in on the output as it is now (PlayColumn::Fit).
+    PlayColumn::Rect playColumn() const { return PlayColumn::Fit(screenSize(), _insets); }
     /// While off, frames are not drawn (the last drawn frame stays readable). Headless runs that
     /// never look at their frames turn it off: software drawing costs far more than the game.
     void SetDrawingEnabled(bool enabled) { _drawing = enabled; }
@@ -157,6 +164,7 @@ private:
     uint64_t _serial = 0;
     uint64_t _frame = 0;
     bool _drawing = true;
+    SafeInsets _insets;
     Stats _stats;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/render/PlayColumn.h"
 
 namespace engine {
 
@@ -6,6 +7,8 @@ namespace engine {
 struct Screen {
     static int width();
     static int height();
+    /// The portrait column the game is played in, in output pixels (Graphics::playColumn).
+    static PlayColumn::Rect playColumn();
 };
 
 }  // namespace engine

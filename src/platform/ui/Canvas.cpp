@@ -10,7 +10,9 @@
 namespace engine {
 
 float Canvas::scaleFactor() const {
-    const glm::vec2 screen(gameObject().engine().Service<Graphics>().screenSize());
+    // Scaled against the play column, not the whole output: on a landscape screen the HUD keeps
+    // the size it has against the board.
+    const glm::vec2 screen(gameObject().engine().Service<Graphics>().playColumn().size);
     if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) return 1.0f;
     const float t = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     const float logWidth = std::log2(screen.x / referenceResolution.x);

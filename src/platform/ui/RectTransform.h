@@ -26,6 +26,10 @@ public:
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec2 anchoredPosition{0.0f};
     glm::vec2 sizeDelta{100.0f, 100.0f};
+    /// On a direct child of an overlay canvas: laid out against the whole output rather than the
+    /// play column, for what must reach the screen's edges on any shape (a dim behind a panel, a
+    /// fade). Elsewhere it has no effect.
+    bool coverScreen = false;
 
     /// Fills the parent: anchors 0..1, no size delta, no offset.
     void Stretch() {

@@ -42,14 +42,19 @@ void UISystem::Layout() {
         return std::tie(a->sortingOrder, a->_serial) < std::tie(b->sortingOrder, b->_serial);
     });
     const glm::vec2 screen(_graphics.screenSize());
+    const PlayColumn::Rect column = _graphics.playColumn();
     for (Canvas* canvas : canvases) {
         SceneObject& object = canvas->gameObject();
         glm::mat4 toScreen(1.0f);
         UiRect root;
+        UiRect whole;  // the whole output, in the canvas's units
         if (canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay) {
+            // An overlay lays out in the play column, so the HUD keeps its place and its size
+            // against the board on every screen shape; what must reach the edges asks for it.
             const float s = canvas->scaleFactor();
             toScreen = glm::scale(glm::mat4(1.0f), glm::vec3(s, s, 1.0f));
-            root = {{0.0f, 0.0f}, screen / s};
+            root = {column.min / s, column.max() / s};
+            whole = {{0.0f, 0.0f}, screen / s};
         } else {
             Camera* camera = Camera::main();
             if (!camera) continue;
@@ -63,19 +68,23 @@ void UISystem::Layout() {
             rect->_rect = root;
             rect->_localToScreen = toScreen;
         }
+        const bool overlay = canvas->renderMode == CanvasRenderMode::ScreenSpaceOverlay;
         // The canvas's own graphics (a full-screen tint, say), then its children.
         for (auto& component : object.components())
             if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->isActiveAndEnabled())
-                _drawList.push_back({graphic, toScreen, root});
-        for (Transform* child : object.transform().children()) LayoutTree(*child, toScreen, root);
+                _drawList.push_back({graphic, toScreen, overlay ? whole : root});
+        for (Transform* child : object.transform().children())
+            LayoutTree(*child, toScreen, root, overlay ? &whole : nullptr);
     }
 }
 
-void UISystem::LayoutTree(Transform& node, const glm::mat4& parentToScreen, const UiRect& parentRect) {
+void UISystem::LayoutTree(Transform& node, const glm::mat4& parentToScreen, const UiRect& parentRectIn,
+                          const UiRect* screenRect) {
     SceneObject& object = node.gameObject();
     if (!object.activeInHierarchy()) return;
     if (auto* slider = object.GetComponent<Slider>()) slider->ApplyToRects();
     RectTransform* rect = object.GetComponent<RectTransform>();
+    const UiRect& parentRect = rect && rect->coverScreen && screenRect ? *screenRect : parentRectIn;
     glm::mat4 toScreen = parentToScreen;
     UiRect own = parentRect;
     if (rect) {

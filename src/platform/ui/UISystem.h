@@ -45,7 +45,10 @@ private:
         RectTransform* rect;
     };
     void Render();
-    void LayoutTree(Transform& node, const glm::mat4& parentToScreen, const UiRect& parentRect);
+    /// `screenRect` is the whole output in the parent's units, for a child that covers the screen;
+    /// null below a canvas's direct children.
+    void LayoutTree(Transform& node, const glm::mat4& parentToScreen, const UiRect& parentRect,
+                    const UiRect* screenRect = nullptr);
     bool Press(glm::vec2 p);
     void Move(glm::vec2 p);
     void Release(glm::vec2 p);
