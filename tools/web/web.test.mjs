@@ -129,22 +129,25 @@ test('a phone in portrait wins level 1 by touch and finds level 2 after a reload
     }
 });
 
-test('a phone in landscape wins level 1 by touch', { timeout: 180000 }, async () => {
+test('a phone turned to landscape after the prompt wins level 1 by touch', { timeout: 180000 }, async () => {
     const profile = newProfile();
     const browser = await launch(profile);
     try {
-        const page = await openPhone(browser, { ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: true });
+        const page = await openPhone(browser);
         await load(page);
-        assert.deepEqual(await page.evaluate(() => [Module.canvas.width, Module.canvas.height]), [844 * 3, 390 * 3]);
-        await shot(page, 'landscape-1-privacy');
         await answerPrivacy(page, 'accept');
         await waitFor('level 1 to start', async () => (await startedLevels(page)).includes('1'));
-        await sleep(1500);
-        await shot(page, 'landscape-2-level-1');
-        const win = await winLevel1(page, 'landscape-3');
+        await sleep(1000);
+        // Turned: the canvas follows at the same density and the play column stands in the middle.
+        await page.setViewport({ ...PHONE, width: PHONE.height, height: PHONE.width, isLandscape: true });
+        await waitFor('the canvas to turn', () => page.evaluate(() => Module.canvas.width === 844 * 3 &&
+                                                                      Module.canvas.height === 390 * 3));
+        await waitForFrames(page, 30);
+        await shot(page, 'landscape-1-level-1');
+        const win = await winLevel1(page, 'landscape-2');
         assert.equal(win.complete, true, JSON.stringify(win));
         await sleep(2000);
-        await shot(page, 'landscape-4-win');
+        await shot(page, 'landscape-3-win');
     } finally {
         await browser.close();
         removeProfile(profile);

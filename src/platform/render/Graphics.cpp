@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +19,10 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Window.h"
+
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
 
 namespace engine {
 
@@ -194,6 +199,15 @@ bool Graphics::usesWindow() const { return _impl->window != nullptr; }
 
 void Graphics::Present() {
     if (_impl->window) SDL_RenderPresent(_impl->renderer);
+#ifdef __EMSCRIPTEN__
+    // The page's insets follow rotations; the next frame lays out inside them, in output pixels.
+    if (_impl->window) {
+        const SafeInsets css = WebPage::SafeAreaInsets();
+        const float scale = float(screenSize().x) / float(std::max(1, WebPage::CanvasSize().x));
+        const auto pixels = [scale](int points) { return static_cast<int>(std::ceil(float(points) * scale)); };
+        SetSafeInsets({pixels(css.left), pixels(css.right), pixels(css.top), pixels(css.bottom)});
+    }
+#endif
 }
 
 void Graphics::SaveScreenshot(const std::filesystem::path& path) {

@@ -57,6 +57,8 @@ EM_JS(void, bubbles_vibrate, (const int* pattern, int count), {
     }
 });
 
+EM_JS(int, bubbles_inset, (int side), { return Math.ceil(Module.bubblesPage.insets[side]); });
+
 }  // namespace
 
 namespace engine {
@@ -72,6 +74,10 @@ glm::ivec2 WebPage::CanvasSize() {
     if (emscripten_get_element_css_size("#canvas", &w, &h) != EMSCRIPTEN_RESULT_SUCCESS || w < 1 || h < 1)
         return {390, 844};
     return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+SafeInsets WebPage::SafeAreaInsets() {
+    return {bubbles_inset(0), bubbles_inset(1), bubbles_inset(2), bubbles_inset(3)};
 }
 
 void WebPage::Vibrate(const std::vector<int>& pattern) {

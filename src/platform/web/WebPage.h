@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/PlayColumn.h"
+
 namespace engine {
 
 /// What the game needs from the page it runs in, when it is built for a browser (the functions
@@ -22,6 +24,8 @@ public:
     static void WaitForAnimationFrame();
     /// The canvas's size in CSS pixels (the window's points); the page lays it over the viewport.
     static glm::ivec2 CanvasSize();
+    /// The viewport's safe-area insets (notch, home bar) in CSS pixels, as the page last read them.
+    static SafeInsets SafeAreaInsets();
     /// Asks the browser to vibrate: on and off times in milliseconds, starting with on. Does
     /// nothing where the browser has no vibration (desktops, iOS).
     static void Vibrate(const std::vector<int>& pattern);

@@ -1,6 +1,19 @@
 // Runs inside the module before the game starts: the data folder is backed by IndexedDB and filled
 // from it first, so the store reads what an earlier visit (or an earlier life of the browser) wrote.
 Module.bubblesPage = { syncing: false, again: false, syncs: 0, loaded: false, frames: 0 };
+// The page's safe-area insets (notches, home bars) in CSS pixels, read from an element padded by
+// env(safe-area-inset-*) whenever the viewport changes, not every frame.
+Module.bubblesPage.insets = [0, 0, 0, 0];  // left, right, top, bottom
+const readInsets = () => {
+    const probe = document.getElementById('insets');
+    if (!probe) return;
+    const style = getComputedStyle(probe);
+    Module.bubblesPage.insets = ['paddingLeft', 'paddingRight', 'paddingTop', 'paddingBottom'].map(
+        (side) => parseFloat(style[side]) || 0);
+};
+window.addEventListener('resize', readInsets);
+window.addEventListener('orientationchange', readInsets);
+readInsets();
 Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
     FS.mkdir('/data');
