@@ -31,6 +31,8 @@ export async function launch(profile) {
         '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync',
         // The tests measure real frames: a hidden or occluded page must not be slowed behind their back.
         '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+        // A phone's rule for sound: none before the player touches the page.
+        '--autoplay-policy=document-user-activation-required',
         `--user-data-dir=${profile}`,
     ];
     // Chromium refuses to start as root with its sandbox; a player's browser keeps it.

@@ -89,8 +89,12 @@ test('a phone in portrait wins level 1 by touch and finds level 2 after a reload
         }));
         assert.deepEqual(canvas, { width: 390 * 3, height: 844 * 3, ratio: 3 });
         await shot(page, 'portrait-1-privacy');
+        const sound = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ?
+                                                     Module.SDL2.audioContext.state : 'not open'));
+        assert.notEqual(await sound(), 'running', 'sound before the first touch');
 
         await answerPrivacy(page, 'accept');
+        await waitFor('sound after the first touch', async () => (await sound()) === 'running');
         await waitFor('level 1 to start', async () => (await startedLevels(page)).includes('1'));
         await sleep(1500);
         await shot(page, 'portrait-2-level-1');
