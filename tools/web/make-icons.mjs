@@ -13,7 +13,7 @@ const profile = newProfile();
 const browser = await launch(profile);
 try {
     // The square of CSS pixels around the formation in the phone's portrait layout.
-    const box = { x: 125, y: 298, width: 140, height: 140 };
+    const box = { x: 125, y: 308, width: 140, height: 140 };
     for (const size of [192, 512]) {
         const page = await browser.newPage();
         await page.setUserAgent(USER_AGENT);
