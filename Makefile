@@ -45,7 +45,7 @@ bench: build
 # driver when missing, builds the libraries once into build-web/deps/ and the game into build-web/.
 PORT ?= 8080
 web:
-	@JOBS=$(JOBS) bash scripts/build-web
+	@bash scripts/build-web
 
 serve-web: web
 	@node tools/web/serve.mjs build-web $(PORT)
