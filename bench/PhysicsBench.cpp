@@ -5,10 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "shooter/ShotFlight.h"
 
 namespace {
 
@@ -84,6 +87,8 @@ void BM_StepWith500FixtureBody(benchmark::State& state) {
     auto& shotBody = shot.AddComponent<Rigidbody2D>();
     shotBody.SetGravityScale(0.0f);
     shotBody.SetCollisionDetectionMode(CollisionDetectionMode2D::Continuous);
+    // Flown under the shot rule, as the magazine flies its shots.
+    ShotFlight::InstallIn(shotBody.gameObject().engine().Service<PhysicsWorld>());
     engine.Frame(0.02f);
     for (auto _ : state) {
         body.SetAngularVelocity(5.0f);

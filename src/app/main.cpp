@@ -128,8 +128,9 @@ int Run(const Options& options, std::optional<engine::InputRecording> replay) {
     std::optional<std::filesystem::path> dataDir;
     if (options.dataDir) dataDir = *options.dataDir;
     engine.SetStore(std::make_unique<engine::KeyValueStore>(engine::DataFolder::Resolve(dataDir)));
-    engine::PrivacyManager::Initialize(engine);
-    if (options.consent) engine::PrivacyManager::AnswerUpFront(*options.consent == "accept");
+    auto& privacy = engine.Service<engine::PrivacyManager>();
+    privacy.Initialize();
+    if (options.consent) privacy.AnswerUpFront(*options.consent == "accept");
     // Level N is the one played after N - 1 wins; the count stays stored, as a real win would leave it.
     if (level) GameData::SetLevelsFinished(*level - 1);
 

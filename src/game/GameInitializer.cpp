@@ -2,6 +2,8 @@
 
 #include "data/GameData.h"
 #include "platform/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/pipkit/PrivacyManager.h"
@@ -14,13 +16,12 @@ void GameInitializer::Awake() {
 }
 
 void GameInitializer::OnEnable() {
-    _connections +=
-        engine::PrivacyManager::OnConsentGiven.Subscribe([this](bool ad, bool analytics) { StartGame(ad, analytics); });
+    _connections += gameObject().engine().Service<engine::PrivacyManager>().OnConsentGiven.Subscribe(
+        [this](bool ad, bool analytics) { StartGame(ad, analytics); });
 }
 
 void GameInitializer::Start() {
     // Any settled flag means the facade raised its event before we were listening.
-    if (engine::PrivacyManager::AdConsent || engine::PrivacyManager::AnalyticsConsent ||
-        engine::PrivacyManager::ConsentReady)
-        StartGame(false, false);
+    const auto& privacy = gameObject().engine().Service<engine::PrivacyManager>();
+    if (privacy.AdConsent || privacy.AnalyticsConsent || privacy.ConsentReady) StartGame(false, false);
 }

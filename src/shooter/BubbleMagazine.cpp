@@ -10,7 +10,9 @@
 #include "platform/Random.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "shooter/ShotFlight.h"
 
 namespace {
 
@@ -143,6 +145,8 @@ engine::Rigidbody2D& BubbleMagazine::PrepForFlight(IProjectile& projectile) {
     body.SetFreezeRotation(true);
     body.SetInterpolation(engine::RigidbodyInterpolation2D::Interpolate);
     body.SetCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
+    // A bullet flies the line the aim line draws only under the shot rule.
+    ShotFlight::InstallIn(body.gameObject().engine().Service<engine::PhysicsWorld>());
     return body;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/physics/RaycastHit2D.h"
 #include "shooter/BubbleMagazine.h"
 #include "shooter/BubbleShooter.h"
+#include "shooter/ShotFlight.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ BubbleShooterProjectionLine::Projection BubbleShooterProjectionLine::GetProjecti
             break;
         }
         along -= 2.0f * glm::dot(along, hit.normal) * hit.normal;
-        from = hit.centroid + hit.normal * ReboundClearance;
+        from = hit.centroid + hit.normal * ShotFlight::ReboundClearance;
     }
     return projection;
 }

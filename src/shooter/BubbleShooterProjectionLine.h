@@ -17,7 +17,8 @@ class IProjectile;
 /// The aim line: while the player aims, shows the path of the loaded projectile's centre, straight
 /// along the aim, mirrored off every wall it meets, up to the first thing a bubble sticks to or
 /// until its casts run out. Drawn from the projectile's line colour to halfway to white. Sits on
-/// the shooter, next to its `BubbleShooter`.
+/// the shooter, next to its `BubbleShooter`. Each rebound's cast starts `ShotFlight::ReboundClearance`
+/// off the wall, where a rebounding shot is put, so the shot flies the line drawn.
 class BubbleShooterProjectionLine : public engine::Behaviour<BubbleShooterProjectionLine> {
 public:
     /// The predicted path of a projectile's centre, in world coordinates, and what it ends on.
@@ -35,10 +36,6 @@ public:
         /// The layers the casts can hit.
         uint32_t layerMask = engine::Physics2D::DefaultRaycastLayers;
     };
-
-    /// How far off a wall each rebound's cast starts: what the physics world puts a rebounding
-    /// shot off the wall, so the shot flies the line drawn.
-    static constexpr float ReboundClearance = 0.05f;
 
     BubbleShooterProjectionLine() = default;
     explicit BubbleShooterProjectionLine(Settings settings)

@@ -10,12 +10,15 @@
 #include "bubbles/BubbleFormationSource.h"
 #include "game/GameManager.h"
 #include "levels/LevelPhase.h"
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsMaterial2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "shooter/ShotFlight.h"
 #include "support/BoardFixture.h"
 
 namespace {
@@ -42,6 +45,8 @@ protected:
         body.SetGravityScale(0.0f);
         body.SetFreezeRotation(true);
         body.SetCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
+        // Flown under the shot rule, as the magazine flies its shots.
+        ShotFlight::InstallIn(body.gameObject().engine().Service<engine::PhysicsWorld>());
         body.AddForce(velocity, engine::ForceMode2D::Impulse);
         return bomb;
     }

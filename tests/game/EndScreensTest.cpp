@@ -231,7 +231,7 @@ TEST_F(SettingsTest, PausesAndOpensOnePanelWhichResumesWhenClosed) {
 TEST_F(SettingsTest, APressOnTheSettingsButtonNeverReachesTheGame) {
     auto& poll = engine.CreateObject("Poll").AddComponent<PointerPoll>();
     int announced = 0;
-    _connections += engine::Input::OnGamePressBegan.Subscribe([&](glm::vec2) { ++announced; });
+    _connections += engine.Service<engine::InputSystem>().OnGamePressBegan.Subscribe([&](glm::vec2) { ++announced; });
     Tap(SettingsButton());
     ASSERT_EQ(Panels(), 1u);
     EXPECT_EQ(poll.framesSeen, 0);

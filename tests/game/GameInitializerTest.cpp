@@ -18,8 +18,8 @@ class GameInitializerTest : public testing_support::GameFixture {
 protected:
     GameInitializerTest() : GameFixture(testing_support::FixtureAssets("stack")) {
         // As main() does first; it reads no answer from this fresh store and settles nothing.
-        PrivacyManager::Initialize(engine);
-        PrivacyManager::AdConsent = PrivacyManager::AnalyticsConsent = PrivacyManager::ConsentReady = false;
+        privacy().Initialize();
+        privacy().AdConsent = privacy().AnalyticsConsent = privacy().ConsentReady = false;
     }
     /// Loads the boot scene and runs its first frame, in which its components start.
     void Boot() {
@@ -27,6 +27,7 @@ protected:
         Step();
     }
     std::string scene() { return engine::SceneManager::GetActiveScene().name; }
+    PrivacyManager& privacy() { return engine.Service<PrivacyManager>(); }
 };
 
 TEST_F(GameInitializerTest, WithoutConsentTheBootSceneWaitsForTheFacadesEvent) {
@@ -34,17 +35,17 @@ TEST_F(GameInitializerTest, WithoutConsentTheBootSceneWaitsForTheFacadesEvent) {
     Step(30);
     EXPECT_EQ(scene(), "Boot");
     EXPECT_EQ(engine::Application::targetFrameRate(), 60);
-    PrivacyManager::OnConsentGiven.Invoke(false, false);
+    privacy().OnConsentGiven.Invoke(false, false);
     Step();
     EXPECT_EQ(scene(), "Level");
     EXPECT_TRUE(GameManager::Instance);
 }
 
 TEST_F(GameInitializerTest, AnyConsentFlagAlreadySetLoadsTheLevelAtOnce) {
-    bool* flags[] = {&PrivacyManager::AdConsent, &PrivacyManager::AnalyticsConsent, &PrivacyManager::ConsentReady};
+    bool* flags[] = {&privacy().AdConsent, &privacy().AnalyticsConsent, &privacy().ConsentReady};
     for (bool* flag : flags) {
         SCOPED_TRACE(flag == flags[0] ? "ad" : flag == flags[1] ? "analytics" : "ready");
-        PrivacyManager::AdConsent = PrivacyManager::AnalyticsConsent = PrivacyManager::ConsentReady = false;
+        privacy().AdConsent = privacy().AnalyticsConsent = privacy().ConsentReady = false;
         *flag = true;
         Boot();
         EXPECT_EQ(scene(), "Level");

@@ -15,10 +15,14 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/haptics/HapticsSystem.h"
 #include "platform/haptics/RecordingHapticsBackend.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "presentation/AudioManager.h"
+#include "shooter/ShotFlight.h"
 #include "support/BoardFixture.h"
 
 namespace {
@@ -71,6 +75,8 @@ protected:
         body.SetGravityScale(0.0f);
         body.SetFreezeRotation(true);
         body.SetCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
+        // Flown under the shot rule, as the magazine flies its shots.
+        ShotFlight::InstallIn(body.gameObject().engine().Service<engine::PhysicsWorld>());
         body.AddForce(velocity, engine::ForceMode2D::Impulse);
     }
     /// A source at BOARD with two rows of ten bubbles running right from it, in the phase being

@@ -24,7 +24,7 @@ using namespace testing_support;
 class GameEventsManagerTest : public ShootingFixture {
 protected:
     explicit GameEventsManagerTest(const std::string& assets = FixtureAssets("shooting")) : ShootingFixture(assets) {
-        engine::PrivacyManager::Answer(true, true);
+        engine.Service<engine::PrivacyManager>().Answer(true, true);
         _connections += BubbleFormation::OnSourceDestroyed.Subscribe(events.Noter("source"));
         _connections += BubbleFormation::OnBubbleCollected.Subscribe(events.Noter("collected"));
         // What the manager holds at the moment of each finish, beside what was reported.

@@ -25,10 +25,10 @@ protected:
     struct Session {
         explicit Session(const fs::path& folder) {
             engine.SetStore(std::make_unique<KeyValueStore>(folder));
-            connection = PrivacyManager::OnConsentGiven.Subscribe([this](bool ads, bool analytics) {
+            connection = privacy().OnConsentGiven.Subscribe([this](bool ads, bool analytics) {
                 answers.push_back({ads, analytics});
             });
-            PrivacyManager::Initialize(engine);
+            privacy().Initialize();
             content = testing_support::LoadContent(engine, testing_support::FixtureAssets("stack"));
             scenes::RegisterScenes(engine, content);
             engine.LoadSceneNow(0);
@@ -45,6 +45,7 @@ protected:
             auto* prompt = engine.Find("Consent Prompt");
             return prompt && prompt->activeInHierarchy();
         }
+        PrivacyManager& privacy() { return engine.Service<PrivacyManager>(); }
         Engine engine;
         scenes::GameContent content;
         std::vector<std::pair<bool, bool>> answers;
@@ -62,7 +63,7 @@ TEST_F(BootSceneTest, TheFirstLaunchAsksAndATapOnAcceptSettlesItForGood) {
     {
         Session first(folder);
         EXPECT_TRUE(first.PromptShown());
-        EXPECT_FALSE(PrivacyManager::ConsentReady);
+        EXPECT_FALSE(first.privacy().ConsentReady);
         first.Tap({270, 480});  // on the text: nothing
         EXPECT_TRUE(first.PromptShown());
         first.Tap(ACCEPT);
@@ -71,8 +72,8 @@ TEST_F(BootSceneTest, TheFirstLaunchAsksAndATapOnAcceptSettlesItForGood) {
     }
     Session second(folder);
     EXPECT_FALSE(second.PromptShown()) << "asked once per install";
-    EXPECT_TRUE(PrivacyManager::ConsentReady);
-    EXPECT_TRUE(PrivacyManager::AnalyticsConsent);
+    EXPECT_TRUE(second.privacy().ConsentReady);
+    EXPECT_TRUE(second.privacy().AnalyticsConsent);
 }
 
 TEST_F(BootSceneTest, DeclineIsAnAnswerToo) {
@@ -80,7 +81,7 @@ TEST_F(BootSceneTest, DeclineIsAnAnswerToo) {
     session.Tap(DECLINE);
     EXPECT_FALSE(session.PromptShown());
     EXPECT_EQ(session.answers, (std::vector<std::pair<bool, bool>>{{false, false}}));
-    EXPECT_FALSE(PrivacyManager::AnalyticsConsent);
+    EXPECT_FALSE(session.privacy().AnalyticsConsent);
 }
 
 TEST_F(BootSceneTest, ThePromptIsDrawnWithItsButtons) {

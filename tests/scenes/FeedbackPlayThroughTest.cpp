@@ -38,7 +38,7 @@ protected:
         auto vibrations = std::make_unique<engine::RecordingHapticsBackend>();
         haptics = vibrations.get();
         engine.Service<engine::HapticsSystem>().UseBackend(std::move(vibrations));
-        engine::PrivacyManager::Answer(false, true);
+        engine.Service<engine::PrivacyManager>().Answer(false, true);
     }
 
     /// The clip names heard, frame by frame.

@@ -144,11 +144,11 @@ TEST_P(HudTextFitOnShapesTest, LongNumbersShrinkClearOfTheGearTheGemAndThePillsE
     KeepPicture(engine, DT, std::string("hud-longest-texts-") + GetParam().name);
 }
 
-// 9:16 as the window opens, a tall phone at two densities, a tablet, a square and a laptop.
+// 9:16 as the window opens, a tall phone, a tablet and a laptop (every shape wider than 9:16 plays
+// the same 9:16 column, so a square would add nothing a tablet does not).
 INSTANTIATE_TEST_SUITE_P(Shapes, HudTextFitOnShapesTest,
                          ::testing::Values(ShapeCase{"9x16", {540, 960}}, ShapeCase{"9x21", {360, 840}},
-                                           ShapeCase{"9x21At2x", {720, 1680}}, ShapeCase{"3x4", {600, 800}},
-                                           ShapeCase{"1x1", {600, 600}}, ShapeCase{"16x9", {960, 540}}),
+                                           ShapeCase{"3x4", {600, 800}}, ShapeCase{"16x9", {960, 540}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

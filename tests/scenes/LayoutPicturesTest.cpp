@@ -53,11 +53,7 @@ protected:
         graphics().SetDrawingEnabled(true);
         engine.Frame(0.0f);
         graphics().SetDrawingEnabled(false);  // the frames in between are not looked at
-        const glm::ivec2 size = graphics().screenSize();
-        std::vector<engine::Color> pixels(static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
-        for (int y = 0; y < size.y; ++y)
-            for (int x = 0; x < size.x; ++x) pixels[static_cast<size_t>(y) * size.x + x] = graphics().ReadPixel(x, y);
-        return pixels;
+        return graphics().ReadFrame();
     }
     Extent Differing(const std::vector<engine::Color>& a, const std::vector<engine::Color>& b) {
         const int width = graphics().screenSize().x;

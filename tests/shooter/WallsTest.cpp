@@ -6,13 +6,17 @@
 #include <ostream>
 #include <string>
 
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/PhysicsMaterial2D.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "scenes/ScreenLayout.h"
 #include "scenes/WallsTemplate.h"
+#include "shooter/ShotFlight.h"
 #include "support/EngineFixture.h"
 #include "support/PixelProbe.h"
 
@@ -179,6 +183,8 @@ TEST_P(WallsShotTest, ShotAtASideWallReboundsMirrorTrueInsideTheView) {
     body.SetGravityScale(0.0f);
     body.SetFreezeRotation(true);
     body.SetCollisionDetectionMode(CollisionDetectionMode2D::Continuous);
+    // Flown under the shot rule, as the magazine flies its shots.
+    ShotFlight::InstallIn(body.gameObject().engine().Service<PhysicsWorld>());
     const glm::vec2 launched = glm::normalize(glm::vec2(1, 1)) * 20.0f;
     body.AddForce(launched, ForceMode2D::Impulse);
 

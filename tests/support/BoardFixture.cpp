@@ -8,11 +8,14 @@
 #include "bubbles/BubbleColorPicker.h"
 #include "bubbles/IProjectile.h"
 #include "game/GameManager.h"
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "presentation/BubbleEffects.h"
 #include "scenes/FormationTemplate.h"
+#include "shooter/ShotFlight.h"
 
 namespace testing_support {
 
@@ -73,6 +76,8 @@ Bubble& BoardFixture::Fire(int colour, glm::vec2 from, glm::vec2 velocity) {
     auto& body = object.AddComponent<engine::Rigidbody2D>();
     body.SetGravityScale(0.0f);
     body.SetCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
+    // Flown under the shot rule, as the magazine flies its shots.
+    ShotFlight::InstallIn(body.gameObject().engine().Service<engine::PhysicsWorld>());
     body.AddForce(velocity * body.mass(), engine::ForceMode2D::Impulse);
     return bubble;
 }

@@ -26,7 +26,18 @@ Engine::~Engine() {
     _objects.clear();
     _components.clear();
     for (auto it = _serviceOrder.rbegin(); it != _serviceOrder.rend(); ++it) _services[*it].reset();
-    g_current = _previous;
+    if (g_current == this) {
+        g_current = _previous;
+        return;
+    }
+    // Ended while an engine made after it still runs: that one stays current, and is told to
+    // return to this one's predecessor when it ends, never to this one.
+    Log::Error("an engine ended while one made after it still runs: end engines in the reverse order they were made");
+    for (Engine* e = g_current; e; e = e->_previous)
+        if (e->_previous == this) {
+            e->_previous = _previous;
+            break;
+        }
 }
 
 size_t Engine::NextServiceId() {

@@ -46,7 +46,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The engine made last (and not yet destroyed).
+    /// The engine made last (and not yet destroyed). Engines end in the reverse order they were
+    /// made; one that ends early is logged as an error and leaves the current one current.
     static Engine& Current();
     static bool HasCurrent();
 

@@ -3,7 +3,6 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/events/Event.h"
 #include "platform/input/KeyCode.h"
 
 namespace engine {
@@ -24,10 +23,6 @@ struct Input {
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyDown(std::string_view name);
     static bool GetKeyUp(KeyCode key);
-
-    /// Raised during the input stage with the screen point of each new press that the UI did not
-    /// take (the physics layer sends OnPointerDown to the collider under it).
-    static inline Event<glm::vec2> OnGamePressBegan;
 };
 
 }  // namespace engine

@@ -6,7 +6,12 @@
 
 #include "platform/Application.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Window.h"
 #include "platform/storage/KeyValueStore.h"
@@ -152,7 +157,11 @@ void InputSystem::Apply(const InputEvent& event) {
             _ownedByUi = _ui.press && _ui.press(event.point);
             if (!_ownedByUi) {
                 _gameDown = true;
-                Input::OnGamePressBegan.Invoke(event.point);
+                // New game presses land on the collider under them, as the main camera sees it.
+                if (const Graphics* graphics = _engine.FindService<Graphics>(); graphics && _engine.FindService<PhysicsWorld>())
+                    if (const Camera* camera = graphics->mainCamera())
+                        PressColliderAt(glm::vec2(camera->ScreenToWorldPoint({event.point, 0.0f})));
+                OnGamePressBegan.Invoke(event.point);
             }
             break;
         case Kind::Move:
@@ -183,6 +192,26 @@ void InputSystem::Apply(const InputEvent& event) {
             OnPlayerReturned.Invoke();
             break;
     }
+}
+
+SceneObject* InputSystem::PressColliderAt(glm::vec2 worldPoint) {
+    Collider2D* pressed = nullptr;
+    PhysicsWorld& physics = _engine.Service<PhysicsWorld>();
+    for (Collider2D* c : physics.OverlapPointAll(worldPoint, ~LayerMask::Of(Layers::IgnoreRaycast)))
+        if (!pressed || c->transform().position().z < pressed->transform().position().z) pressed = c;
+    if (!pressed) return nullptr;
+    SceneObject& object = pressed->gameObject();
+    if (object.IsPendingDestroy()) return &object;
+    // Components the calls add, or those they disable or destroy, get nothing this time.
+    std::vector<Ref<Component>> targets;
+    targets.reserve(object.components().size());
+    for (auto& c : object.components()) targets.emplace_back(c.get());
+    for (Ref<Component>& ref : targets) {
+        Component* c = ref.Get();
+        if (!c || c->IsPendingDestroy() || object.IsPendingDestroy() || !c->isActiveAndEnabled()) continue;
+        c->OnPointerDown();
+    }
+    return &object;
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@ union SDL_Event;
 namespace engine {
 
 class Engine;
+class SceneObject;
 class Window;
 
 /// The pointer, touches and keys of one engine (`engine.Service<InputSystem>()`), read at the
@@ -25,7 +26,8 @@ class Window;
 /// The pointer is button 0: the mouse's left button or the first finger down (later fingers are
 /// ignored until it lifts; SDL's touch-made mouse events are dropped). A press that begins on a UI
 /// control belongs to the UI: for that whole press the game's polling (Button / Down / Up) sees
-/// nothing. Every other new press is announced through `Input::OnGamePressBegan`.
+/// nothing. Every other new press goes to the collider under it (see PressColliderAt, as the main
+/// camera sees the point) and is then announced through `OnGamePressBegan`.
 class InputSystem {
 public:
     /// One piece of input as it is applied: a pointer press, move or release at a screen point,
@@ -101,6 +103,15 @@ public:
         std::function<void(glm::vec2)> release;
     };
     void SetUiHandler(UiHandler handler) { _ui = std::move(handler); }
+
+    /// Raised during the input stage with the screen point of each new press that the UI did not
+    /// take, after the collider under it was pressed.
+    Event<glm::vec2> OnGamePressBegan;
+
+    /// A new press at a world point: sends OnPointerDown to the enabled components of the object
+    /// whose collider is under it (a physics point query; the nearest to the camera, smallest z,
+    /// when several are; layer 2 is never pressed). Returns that object, or null.
+    SceneObject* PressColliderAt(glm::vec2 worldPoint);
 
 private:
     using Kind = InputEvent::Kind;

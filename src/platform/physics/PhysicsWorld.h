@@ -6,8 +6,8 @@
 
 #include <glm/vec2.hpp>
 
-#include "platform/events/Connection.h"
 #include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsStepRule.h"
 #include "platform/physics/RaycastHit2D.h"
 
 namespace engine {
@@ -16,18 +16,24 @@ class Engine;
 class Collider2D;
 class HingeJoint2D;
 class Rigidbody2D;
-class SceneObject;
 
 /// The 2D physics world of one engine (an engine service, `engine.Service<PhysicsWorld>()`): the
 /// Box2D world, the collision matrix, the fixed-step loop and the queries. Game code reaches it
-/// through Physics2D.
+/// through Physics2D, and adds its own rules for how its bodies fly through a PhysicsStepRule.
 ///
 /// Each frame's physics stage adds the scaled frame time to an accumulator and runs fixed steps
 /// while it holds one (none while the fixed step is 0; at most 8 a frame, the rest dropped). A
-/// step: sync moved transforms into bodies, bring each bullet about to touch something onto its
-/// exact first touch (as CircleCast finds it), step Box2D, copy dynamic bodies back to their
-/// transforms, then deliver the contacts that began in it. Box2D's callbacks only record: the
-/// world is locked inside them.
+/// step: sync moved transforms into bodies, step Box2D, put back what the step itself changed
+/// (driven bodies' velocities, bodies standing still until destroyed, bodies pushed off their
+/// hinge pins), copy dynamic bodies back to their transforms, then deliver the contacts that
+/// began in it. Box2D's callbacks only record: the world is locked inside them. An installed
+/// step rule is called at fixed points of this (see PhysicsStepRule).
+///
+/// The implementation is split by job: PhysicsWorld.cpp (settings, the rule and the moves it may
+/// make), PhysicsWorldColliders.cpp and PhysicsWorldBodies.cpp (fixtures, bodies, mass and hinges
+/// kept in step with their components), PhysicsWorldSync.cpp (the scene's changes brought in before
+/// each query and step), PhysicsWorldQueries.cpp and PhysicsWorldStep.cpp (the fixed-step loop and
+/// contacts).
 class PhysicsWorld {
 public:
     static constexpr int MAX_STEPS_PER_FRAME = 8;
@@ -41,9 +47,6 @@ public:
     void SetGravity(glm::vec2 gravity);
     /// Whether queries report trigger colliders (they do by default).
     bool queriesHitTriggers = true;
-    /// How far off a surface a bullet (a continuous body) is put when it rebounds: the same
-    /// clearance the aim line's predicted rebounds start from, so a shot follows the line drawn.
-    float bulletReboundClearance = 0.05f;
 
     /// The collision matrix: every pair of layers collides unless told otherwise.
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
@@ -65,15 +68,49 @@ public:
     /// Brings bodies and fixtures up to date with the scene: moved transforms, colliders that
     /// changed owner or shape. Every query and step does this first.
     void Sync();
-    /// A new press at a world point: sends OnPointerDown to the enabled components of the object
-    /// whose collider is under it (the nearest to the camera, smallest z, when several are; layer 2
-    /// is never pressed). Returns that object, or null.
-    SceneObject* PressAt(glm::vec2 worldPoint);
 
     /// Runs one fixed step of `dt` seconds now (the frame loop calls this; tests may too).
     void Step(float dt);
     /// Steps taken by the last frame's physics stage.
     int stepsLastFrame() const { return _stepsLastFrame; }
+
+    /// Installs the game's step rule in place of any before (null: none). The world owns it.
+    void SetStepRule(std::unique_ptr<PhysicsStepRule> rule);
+    PhysicsStepRule* stepRule() const;
+
+    // For a step rule, called from its hooks (never inside Box2D's callbacks). Each reads or moves
+    // the simulation as it stands, with nothing synced first.
+
+    /// The bodies in the world, in the order they entered it.
+    const std::vector<Rigidbody2D*>& bodies() const;
+    /// The body whose simulation holds the collider's shape; null for the static world.
+    Rigidbody2D* SimulatedBodyOf(const Collider2D& collider) const;
+    /// The body's solid (not trigger) circle colliders, in the simulation's order.
+    std::vector<Collider2D*> SolidCirclesOf(const Rigidbody2D& body) const;
+    /// A circle collider's centre and radius as the simulation holds them.
+    struct Circle {
+        glm::vec2 centre{0.0f};
+        float radius = 0.0f;
+    };
+    Circle SimulatedCircle(const Collider2D& circle) const;
+    /// The solid colliders of other bodies and of the static world that `own` can collide with (by
+    /// the collision matrix) whose broad-phase boxes (fattened by Box2D) meet the box from `lo`
+    /// to `hi`, in the broad phase's order.
+    std::vector<Collider2D*> SolidCollidersNear(const Collider2D& own, glm::vec2 lo, glm::vec2 hi) const;
+    /// The velocity at a world point moving with the collider's body (zero for the static world).
+    glm::vec2 PointVelocity(const Collider2D& collider, glm::vec2 point) const;
+    /// CircleCast against this one collider as it stands, exact for both shapes, within `limit`
+    /// along the unit `direction`; a start already touching hits at 0.
+    RaycastHit2D CastAgainst(const Collider2D& collider, glm::vec2 origin, float radius, glm::vec2 direction,
+                             float limit) const;
+    /// The body's angle in the simulation, in radians.
+    float SimulatedAngle(const Rigidbody2D& body) const;
+    /// Moves a body within the simulation only (before or right after Box2D steps): not a teleport;
+    /// its transform follows when the step copies bodies back.
+    void SetSimulatedPose(Rigidbody2D& body, glm::vec2 position, float radians);
+    /// After the copy-back: moves a body and its transform as though the step had left it there,
+    /// unless code moved it since the step or it has left the world. Returns whether it moved it.
+    bool PlaceAsStepped(Rigidbody2D& body, glm::vec2 position, float radians);
 
     // For the physics components.
     void ColliderEnabled(Collider2D& collider);
@@ -94,7 +131,6 @@ private:
     std::unique_ptr<Impl> _impl;
     Engine& _engine;
     int _hook = 0;
-    Connection _presses;
     double _accumulator = 0.0;
     int _stepsLastFrame = 0;
 };

@@ -116,20 +116,21 @@ SceneObject& ConsentPrompt::Build(Engine& engine) {
     return root;
 }
 
-bool ConsentPrompt::isWaiting() const { return !PrivacyManager::ConsentReady; }
+bool ConsentPrompt::isWaiting() const { return !gameObject().engine().Service<PrivacyManager>().ConsentReady; }
 
 void ConsentPrompt::OnEnable() {
-    PrivacyManager::Initialize(gameObject().engine());  // in case start-up did not
-    if (PrivacyManager::ConsentReady) gameObject().SetActive(false);
+    PrivacyManager& privacy = gameObject().engine().Service<PrivacyManager>();
+    privacy.Initialize();  // in case start-up did not
+    if (privacy.ConsentReady) gameObject().SetActive(false);
 }
 
 void ConsentPrompt::Accept() {
-    PrivacyManager::Answer(true, true);
+    gameObject().engine().Service<PrivacyManager>().Answer(true, true);
     gameObject().SetActive(false);
 }
 
 void ConsentPrompt::Decline() {
-    PrivacyManager::Answer(false, false);
+    gameObject().engine().Service<PrivacyManager>().Answer(false, false);
     gameObject().SetActive(false);
 }
 

@@ -32,7 +32,9 @@ std::string Timestamp() {
 
 void Report(const char* event, const std::optional<std::string>& level, const std::optional<bool>& complete,
             const std::optional<float>& score, const EventProperties* properties) {
-    if (!PrivacyManager::AnalyticsConsent || !Engine::HasCurrent()) return;
+    if (!Engine::HasCurrent()) return;
+    const PrivacyManager* privacy = Engine::Current().FindService<PrivacyManager>();
+    if (!privacy || !privacy->AnalyticsConsent) return;
     try {
         Json line;
         line["event"] = event;

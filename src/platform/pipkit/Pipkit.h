@@ -10,7 +10,7 @@ namespace engine {
 using EventProperties = std::map<std::string, nlohmann::json>;
 
 /// The publisher facade's reports. Each call appends one line to "analytics.jsonl" in the data
-/// folder, and only while the player consents to analytics (PrivacyManager::AnalyticsConsent):
+/// folder, and only while the player consents to analytics (the engine's PrivacyManager::AnalyticsConsent):
 ///   {"event":"game_started","level":"12","timestamp":"2026-01-31T18:04:05.123Z","properties":null}
 ///   {"event":"game_finished","level":"12","complete":true,"score":35.0,"timestamp":...,"properties":{...}}
 /// "level" is text as given (an int level is written in decimal), or null for a finish without

@@ -7,21 +7,10 @@
 
 namespace engine {
 
-namespace {
-/// Marks an engine whose consent has been read: made once per engine, gone with it.
-struct ConsentSession {
-    explicit ConsentSession(Engine&) {}
-};
-}  // namespace
-
-void PrivacyManager::Initialize(Engine& engine) {
-    if (engine.FindService<ConsentSession>()) return;
-    engine.Service<ConsentSession>();
-    AdConsent = false;
-    AnalyticsConsent = false;
-    ConsentReady = false;
-    _raised = false;
-    KeyValueStore* store = engine.store();
+void PrivacyManager::Initialize() {
+    if (_initialized) return;
+    _initialized = true;
+    KeyValueStore* store = _engine.store();
     if (!store) return;
     const std::string adKey(AD_CONSENT_KEY), analyticsKey(ANALYTICS_CONSENT_KEY);
     if (!store->HasKey(adKey) || !store->HasKey(analyticsKey)) return;
@@ -31,14 +20,13 @@ void PrivacyManager::Initialize(Engine& engine) {
 }
 
 void PrivacyManager::Answer(bool adConsent, bool analyticsConsent) {
-    if (Engine::HasCurrent()) Initialize(Engine::Current());
+    Initialize();
     AdConsent = adConsent;
     AnalyticsConsent = analyticsConsent;
-    if (Engine::HasCurrent())
-        if (KeyValueStore* store = Engine::Current().store()) {
-            store->SetInt(std::string(AD_CONSENT_KEY), adConsent ? 1 : 0);
-            store->SetInt(std::string(ANALYTICS_CONSENT_KEY), analyticsConsent ? 1 : 0);
-        }
+    if (KeyValueStore* store = _engine.store()) {
+        store->SetInt(std::string(AD_CONSENT_KEY), adConsent ? 1 : 0);
+        store->SetInt(std::string(ANALYTICS_CONSENT_KEY), analyticsConsent ? 1 : 0);
+    }
     Settle();
 }
 

@@ -273,6 +273,32 @@ Color Graphics::ReadPixel(int x, int y) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
 }
 
+std::vector<Color> Graphics::ReadFrame() {
+    _impl->EnsureTarget();
+    Flush();
+    const glm::ivec2 size = screenSize();
+    std::vector<Uint32> rows(static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
+    if (_impl->surface) {
+        for (int row = 0; row < size.y; ++row)
+            std::memcpy(&rows[static_cast<size_t>(row) * size.x],
+                        static_cast<const uint8_t*>(_impl->surface->pixels) + row * _impl->surface->pitch,
+                        static_cast<size_t>(size.x) * 4);
+    } else {
+        SDL_RenderReadPixels(_impl->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rows.data(), size.x * 4);
+    }
+    if (!_impl->rgba) _impl->rgba = SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32);
+    std::vector<Color> frame(rows.size());
+    for (int y = 0; y < size.y; ++y) {
+        const Uint32* source = &rows[static_cast<size_t>(size.y - 1 - y) * size.x];  // SDL's rows run top down
+        for (int x = 0; x < size.x; ++x) {
+            Uint8 r, g, b, a;
+            SDL_GetRGBA(source[x], _impl->rgba, &r, &g, &b, &a);
+            frame[static_cast<size_t>(y) * size.x + x] = {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+        }
+    }
+    return frame;
+}
+
 void Graphics::DrawMesh(const MeshData& mesh, const glm::mat4& m, const Color& tint, const TextureRef* texture) {
     if (mesh.empty() || tint.a <= 0.0f) return;
     _impl->EnsureTarget();

@@ -75,6 +75,9 @@ public:
     void SaveScreenshot(const std::filesystem::path& path);
     /// A pixel of the frame drawn last, (0, 0) at the bottom left.
     Color ReadPixel(int x, int y);
+    /// The whole frame drawn last, the bottom row first: pixel (x, y) at y * width + x, each as
+    /// ReadPixel gives it, in one read.
+    std::vector<Color> ReadFrame();
 
     // Drawing, during the render stage
     void DrawMesh(const MeshData& mesh, const glm::mat4& localToScreen, const Color& tint,

@@ -1,6 +1,7 @@
 #include "platform/tween/Tween.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/Log.h"
@@ -13,7 +14,11 @@ namespace engine {
 
 namespace {
 
-TweenSystem& System() { return Engine::Current().Service<TweenSystem>(); }
+/// Starts a tween of `object` among the tweens of the engine the object lives in.
+template <class... Rest>
+auto StartOn(SceneObject& object, Rest&&... rest) {
+    return object.engine().Service<TweenSystem>().Start(object, std::forward<Rest>(rest)...);
+}
 
 /// The eased mix of two values: exactly `b` at 1, and overshooting past it for back curves.
 template <class T>
@@ -32,7 +37,7 @@ float NearestAngle(float from, float to) {
 /// Moves one world axis (0 x, 1 y, 2 z) to `to`, leaving the others to whatever else moves them.
 TweenHandle MoveAxis(Transform& transform, int axis, float to, float duration) {
     Ref<SceneObject> target(transform.gameObject());
-    return System().Start(transform.gameObject(), nullptr, duration, [target, axis, to] {
+    return StartOn(transform.gameObject(), nullptr, duration, [target, axis, to] {
         const float from = target->transform().position()[axis];
         return std::function<void(float)>([target, axis, from, to](float u) {
             glm::vec3 p = target->transform().position();
@@ -44,7 +49,7 @@ TweenHandle MoveAxis(Transform& transform, int axis, float to, float duration) {
 
 TweenHandle Rotate(Transform& transform, const glm::vec3& euler, float duration, bool shortest, bool local) {
     Ref<SceneObject> target(transform.gameObject());
-    return System().Start(transform.gameObject(), nullptr, duration, [target, euler, shortest, local] {
+    return StartOn(transform.gameObject(), nullptr, duration, [target, euler, shortest, local] {
         Transform& t = target->transform();
         const glm::vec3 from = local ? t.localEulerAngles() : t.eulerAngles();
         glm::vec3 to = euler;
@@ -64,7 +69,7 @@ TweenHandle Rotate(Transform& transform, const glm::vec3& euler, float duration,
 
 TweenHandle Tween::Move(Transform& transform, const glm::vec3& worldPosition, float duration) {
     Ref<SceneObject> target(transform.gameObject());
-    return System().Start(transform.gameObject(), nullptr, duration, [target, worldPosition] {
+    return StartOn(transform.gameObject(), nullptr, duration, [target, worldPosition] {
         const glm::vec3 from = target->transform().position();
         return std::function<void(float)>(
             [target, from, worldPosition](float u) { target->transform().SetPosition(Mix(from, worldPosition, u)); });
@@ -81,7 +86,7 @@ TweenHandle Tween::MoveY(Transform& transform, float worldY, float duration) {
 
 TweenHandle Tween::LocalMove(Transform& transform, const glm::vec3& localPosition, float duration) {
     Ref<SceneObject> target(transform.gameObject());
-    return System().Start(transform.gameObject(), nullptr, duration, [target, localPosition] {
+    return StartOn(transform.gameObject(), nullptr, duration, [target, localPosition] {
         const glm::vec3 from = target->transform().localPosition();
         return std::function<void(float)>([target, from, localPosition](float u) {
             target->transform().SetLocalPosition(Mix(from, localPosition, u));
@@ -100,7 +105,7 @@ TweenHandle Tween::LocalRotateTo(Transform& transform, const glm::vec3& eulerDeg
 
 TweenHandle Tween::ScaleTo(Transform& transform, const glm::vec3& localScale, float duration) {
     Ref<SceneObject> target(transform.gameObject());
-    return System().Start(transform.gameObject(), nullptr, duration, [target, localScale] {
+    return StartOn(transform.gameObject(), nullptr, duration, [target, localScale] {
         const glm::vec3 from = target->transform().localScale();
         return std::function<void(float)>(
             [target, from, localScale](float u) { target->transform().SetLocalScale(Mix(from, localScale, u)); });
@@ -114,7 +119,7 @@ TweenHandle Tween::Fade(Tintable& tintable, float alpha, float duration) {
         return {};
     }
     Ref<Tintable> target(&tintable);
-    return System().Start(component->gameObject(), component, duration, [target, alpha] {
+    return StartOn(component->gameObject(), component, duration, [target, alpha] {
         const float from = target->GetAlpha();
         return std::function<void(float)>([target, from, alpha](float u) { target->SetAlpha(Mix(from, alpha, u)); });
     });
@@ -122,7 +127,7 @@ TweenHandle Tween::Fade(Tintable& tintable, float alpha, float duration) {
 
 TweenHandle Tween::FadeAll(SceneObject& object, float alpha, float duration) {
     Ref<SceneObject> root(object);
-    return System().Start(object, nullptr, duration, [root, alpha] {
+    return StartOn(object, nullptr, duration, [root, alpha] {
         struct Part {
             Ref<Tintable> tintable;
             float from;
@@ -137,7 +142,7 @@ TweenHandle Tween::FadeAll(SceneObject& object, float alpha, float duration) {
 }
 
 TweenHandle Tween::Value(Component& owner, float from, float to, float duration, std::function<void(float)> setter) {
-    return System().Start(owner.gameObject(), &owner, duration, [from, to, setter] {
+    return StartOn(owner.gameObject(), &owner, duration, [from, to, setter] {
         return std::function<void(float)>([from, to, setter](float u) { setter(Mix(from, to, u)); });
     });
 }
@@ -147,7 +152,7 @@ void Tween::PlayAll(SceneObject& object) {
 }
 
 int Tween::Kill(SceneObject& object, bool complete) {
-    TweenSystem* system = Engine::Current().FindService<TweenSystem>();
+    TweenSystem* system = object.engine().FindService<TweenSystem>();
     return system ? system->KillTweensOf(object, complete) : 0;
 }
 

@@ -31,7 +31,7 @@ TEST(HighDensityInputTest, APointerInWindowPointsLandsOnTheOutputPixelUnderIt) {
     auto& input = engine.Service<InputSystem>();
     std::vector<glm::vec2> presses;
     Connections connections;
-    connections += Input::OnGamePressBegan.Subscribe([&](glm::vec2 p) { presses.push_back(p); });
+    connections += input.OnGamePressBegan.Subscribe([&](glm::vec2 p) { presses.push_back(p); });
 
     SDL_Event press{};
     press.type = SDL_MOUSEBUTTONDOWN;

@@ -67,7 +67,7 @@ TEST_F(InputTest, ATapWithinOneFrameShowsBothEdges) {
 
 TEST_F(InputTest, NewGamePressesAreAnnounced) {
     std::vector<glm::vec2> announced;
-    auto connection = Input::OnGamePressBegan.Subscribe([&](glm::vec2 p) { announced.push_back(p); });
+    auto connection = input.OnGamePressBegan.Subscribe([&](glm::vec2 p) { announced.push_back(p); });
     input.Press({30, 40});
     input.Press({50, 60});  // a second press while held is not a new one
     Step();

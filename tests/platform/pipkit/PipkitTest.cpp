@@ -35,11 +35,12 @@ std::vector<nlohmann::json> ReadLines(const fs::path& path) {
 struct Session {
     explicit Session(const fs::path& folder) {
         engine.SetStore(std::make_unique<KeyValueStore>(folder));
-        connection = PrivacyManager::OnConsentGiven.Subscribe([this](bool ads, bool analytics) {
+        connection = privacy().OnConsentGiven.Subscribe([this](bool ads, bool analytics) {
             raised.push_back({ads, analytics});
         });
-        PrivacyManager::Initialize(engine);
+        privacy().Initialize();
     }
+    PrivacyManager& privacy() { return engine.Service<PrivacyManager>(); }
     engine::Engine engine;
     std::vector<std::pair<bool, bool>> raised;
     Connection connection;
@@ -63,20 +64,20 @@ protected:
 
 TEST_F(PipkitTest, FirstLaunchWaitsForThePromptAndTheAnswerIsRaisedOnce) {
     Session session(folder);
-    EXPECT_FALSE(PrivacyManager::ConsentReady);
+    EXPECT_FALSE(session.privacy().ConsentReady);
     EXPECT_TRUE(session.raised.empty());
     SceneObject& object = session.engine.CreateObject("ConsentPrompt");
     auto& prompt = object.AddComponent<ConsentPrompt>();
     EXPECT_TRUE(prompt.isWaiting());
     EXPECT_TRUE(object.activeSelf());
     prompt.Accept();
-    EXPECT_TRUE(PrivacyManager::ConsentReady);
-    EXPECT_TRUE(PrivacyManager::AdConsent);
-    EXPECT_TRUE(PrivacyManager::AnalyticsConsent);
+    EXPECT_TRUE(session.privacy().ConsentReady);
+    EXPECT_TRUE(session.privacy().AdConsent);
+    EXPECT_TRUE(session.privacy().AnalyticsConsent);
     EXPECT_FALSE(object.activeSelf());  // the prompt hides itself
-    PrivacyManager::Answer(false, false);  // a later change of mind: stored, not raised again
+    session.privacy().Answer(false, false);  // a later change of mind: stored, not raised again
     EXPECT_EQ(session.raised, (std::vector<std::pair<bool, bool>>{{true, true}}));
-    EXPECT_FALSE(PrivacyManager::AnalyticsConsent);
+    EXPECT_FALSE(session.privacy().AnalyticsConsent);
 }
 
 TEST_F(PipkitTest, AnswerSurvivesARestartAndIsReadyAtOnce) {
@@ -87,18 +88,18 @@ TEST_F(PipkitTest, AnswerSurvivesARestartAndIsReadyAtOnce) {
     }
     {
         Session second(folder);  // a new store on the same folder, a new engine
-        EXPECT_TRUE(PrivacyManager::ConsentReady);
-        EXPECT_FALSE(PrivacyManager::AdConsent);
-        EXPECT_FALSE(PrivacyManager::AnalyticsConsent);
+        EXPECT_TRUE(second.privacy().ConsentReady);
+        EXPECT_FALSE(second.privacy().AdConsent);
+        EXPECT_FALSE(second.privacy().AnalyticsConsent);
         EXPECT_EQ(second.raised, (std::vector<std::pair<bool, bool>>{{false, false}}));
         SceneObject& prompt = second.engine.CreateObject("ConsentPrompt");
         prompt.AddComponent<ConsentPrompt>();
         EXPECT_FALSE(prompt.activeSelf());  // nothing to ask
-        PrivacyManager::AnswerUpFront(true);
+        second.privacy().AnswerUpFront(true);
     }
     Session third(folder);
-    EXPECT_TRUE(PrivacyManager::AdConsent);
-    EXPECT_TRUE(PrivacyManager::AnalyticsConsent);
+    EXPECT_TRUE(third.privacy().AdConsent);
+    EXPECT_TRUE(third.privacy().AnalyticsConsent);
     EXPECT_EQ(third.raised, (std::vector<std::pair<bool, bool>>{{true, true}}));
 }
 
@@ -106,12 +107,13 @@ TEST_F(PipkitTest, UpFrontAnswerBeforeOrAfterStartUpIsRaisedOnceAndStored) {
     {
         engine::Engine engine;
         engine.SetStore(std::make_unique<KeyValueStore>(folder));
+        PrivacyManager& privacy = engine.Service<PrivacyManager>();
         int raised = 0;
-        Connection c = PrivacyManager::OnConsentGiven.Subscribe([&](bool, bool) { ++raised; });
-        PrivacyManager::AnswerUpFront(false);  // --consent decline, before start-up reads the store
-        PrivacyManager::Initialize(engine);    // once per engine: keeps the answer
-        EXPECT_TRUE(PrivacyManager::ConsentReady);
-        EXPECT_FALSE(PrivacyManager::AnalyticsConsent);
+        Connection c = privacy.OnConsentGiven.Subscribe([&](bool, bool) { ++raised; });
+        privacy.AnswerUpFront(false);  // --consent decline, before start-up reads the store
+        privacy.Initialize();          // once per engine: keeps the answer
+        EXPECT_TRUE(privacy.ConsentReady);
+        EXPECT_FALSE(privacy.AnalyticsConsent);
         EXPECT_EQ(raised, 1);
     }
     // A scene with the prompt but no start-up call still finds the remembered answer.
@@ -119,7 +121,7 @@ TEST_F(PipkitTest, UpFrontAnswerBeforeOrAfterStartUpIsRaisedOnceAndStored) {
     engine.SetStore(std::make_unique<KeyValueStore>(folder));
     SceneObject& prompt = engine.CreateObject("ConsentPrompt");
     prompt.AddComponent<ConsentPrompt>();
-    EXPECT_TRUE(PrivacyManager::ConsentReady);
+    EXPECT_TRUE(engine.Service<PrivacyManager>().ConsentReady);
     EXPECT_FALSE(prompt.activeSelf());
 }
 
@@ -129,7 +131,7 @@ TEST_F(PipkitTest, ConsentKeysLeaveTheGamesKeysAlone) {
     {
         Session session(folder);
         for (int i = 0; i < 5; ++i) session.engine.store()->SetInt(gameKeys[i], 10 + i);
-        PrivacyManager::Answer(true, false);
+        session.privacy().Answer(true, false);
     }
     KeyValueStore store(folder);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(store.GetInt(gameKeys[i], -1), 10 + i) << gameKeys[i];
@@ -140,7 +142,7 @@ TEST_F(PipkitTest, ConsentKeysLeaveTheGamesKeysAlone) {
 TEST_F(PipkitTest, NoReportWithoutAnalyticsConsent) {
     Session session(folder);
     Pipkit::OnGameStarted("1");
-    PrivacyManager::Answer(true, false);  // ads only
+    session.privacy().Answer(true, false);  // ads only
     Pipkit::OnGameStarted("1");
     Pipkit::OnGameFinished(true, 35.0f, "1");
     EXPECT_FALSE(fs::exists(analytics()));
@@ -148,7 +150,7 @@ TEST_F(PipkitTest, NoReportWithoutAnalyticsConsent) {
 
 TEST_F(PipkitTest, EachCallAppendsOneExactLine) {
     Session session(folder);
-    PrivacyManager::Answer(true, true);
+    session.privacy().Answer(true, true);
     const EventProperties properties{{"shots", 12}, {"mode", "daily"}};
     Pipkit::OnGameStarted("1", nullptr);
     Pipkit::OnGameFinished(false, 0.0f, "1", nullptr);
@@ -185,7 +187,7 @@ TEST_F(PipkitTest, EachCallAppendsOneExactLine) {
 
 TEST_F(PipkitTest, FileRotatesPastOneMegabyteWithoutLosingALine) {
     Session session(folder);
-    PrivacyManager::Answer(true, true);
+    session.privacy().Answer(true, true);
     const EventProperties padding{{"padding", std::string(400, 'x')}};
     int calls = 0;
     fs::path older = analytics();
@@ -205,7 +207,7 @@ TEST_F(PipkitTest, FileRotatesPastOneMegabyteWithoutLosingALine) {
 
 TEST_F(PipkitTest, FailedWritesNeverThrowAndAreLoggedOnce) {
     Session session(folder);
-    PrivacyManager::Answer(true, true);
+    session.privacy().Answer(true, true);
     fs::create_directories(analytics());  // a folder where the file should be
     logged.clear();
     EXPECT_NO_THROW({
@@ -215,6 +217,23 @@ TEST_F(PipkitTest, FailedWritesNeverThrowAndAreLoggedOnce) {
     });
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_NE(logged[0].find("analytics.jsonl"), std::string::npos) << logged[0];
+}
+
+}  // namespace
+
+namespace {
+
+// Consent is state of each engine's own service: an engine that reads no store (nothing said to
+// it yet) knows no answer, whatever another engine in the process was told.
+TEST_F(PipkitTest, EachEngineKnowsOnlyItsOwnAnswer) {
+    Session answered(folder);
+    answered.privacy().Answer(true, true);
+    engine::Engine fresh;
+    const PrivacyManager& privacy = fresh.Service<PrivacyManager>();
+    EXPECT_FALSE(privacy.ConsentReady);
+    EXPECT_FALSE(privacy.AdConsent);
+    EXPECT_FALSE(privacy.AnalyticsConsent);
+    EXPECT_TRUE(answered.privacy().AnalyticsConsent);
 }
 
 }  // namespace

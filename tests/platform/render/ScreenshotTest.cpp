@@ -80,6 +80,19 @@ protected:
     Camera* camera = nullptr;
 };
 
+TEST_F(ScreenshotTest, TheWholeFrameReadsAsItsPixelsDo) {
+    // Two bubbles off the middle, so a frame read upside down or shifted would not match.
+    testing_support::MakeBubble(engine, testing_support::BUBBLE_COLORS[0], {-5.0f, 6.0f, 0.0f}, 3.0f, 1.0f, 0.0f);
+    testing_support::MakeBubble(engine, testing_support::BUBBLE_COLORS[1], {4.0f, -9.0f, 0.0f}, 3.0f, 1.0f, 0.0f);
+    Render();
+    const std::vector<Color> frame = graphics.ReadFrame();
+    const std::vector<Color> pixels = Frame();
+    ASSERT_EQ(frame.size(), pixels.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < frame.size(); ++i) differing += !(frame[i] == pixels[i]);
+    EXPECT_EQ(differing, 0u);
+}
+
 TEST_F(ScreenshotTest, BubblesShowTheirColoursAtTheirProjectedPoints) {
     const glm::vec3 red(-5.0f, 6.0f, 0.0f), blue(4.0f, -9.0f, 0.0f);
     testing_support::MakeBubble(engine, testing_support::BUBBLE_COLORS[0], red, 3.0f, 1.0f, 0.0f);

@@ -326,4 +326,17 @@ TEST_F(TweenAnimationTest, PlayOnEnableRestartsAndDisablingKillsIt) {
     EXPECT_TRUE(pulse.isPlaying());
 }
 
+// A tween belongs to the engine its object lives in, even while another engine is the running one.
+TEST_F(TweenTest, ATweenRunsInItsObjectsEngineWhicheverIsCurrent) {
+    auto& mover = Make("Mover");
+    Engine other;  // made later, so the current one
+    Tween::MoveY(mover.transform(), 4.0f, 0.5f);
+    EXPECT_EQ(other.FindService<TweenSystem>(), nullptr) << "nothing started in the other engine";
+    for (int i = 0; i < 40; ++i) engine.Frame(1.0f / 64);
+    EXPECT_FLOAT_EQ(mover.transform().position().y, 4.0f);
+
+    Tween::MoveY(mover.transform(), 0.0f, 0.5f);
+    EXPECT_EQ(Tween::Kill(mover), 1) << "killed in its own engine";
+}
+
 }  // namespace

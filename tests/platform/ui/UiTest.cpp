@@ -97,7 +97,7 @@ TEST_F(UiTest, AButtonClicksOnceOnAReleaseInsideAfterAPressOnIt) {
 TEST_F(UiTest, APressThatBeginsOnAButtonNeverReachesTheGame) {
     MakeButton();
     int announced = 0;
-    auto connection = Input::OnGamePressBegan.Subscribe([&](glm::vec2) { ++announced; });
+    auto connection = input.OnGamePressBegan.Subscribe([&](glm::vec2) { ++announced; });
     input.Press({100, 100});
     Step();
     input.Move({400, 500});  // leaving the button keeps it the UI's press
