@@ -158,7 +158,7 @@ test('a phone turned to landscape after the prompt wins level 1 by touch', { tim
     }
 });
 
-test('the page hidden pauses the game, a damaged store is set aside, and the game plays offline', { timeout: 180000 },
+test('the vibration switch silences the motor, the page hidden pauses the game, a damaged store is set aside, and the game plays offline', { timeout: 180000 },
      async () => {
     const profile = newProfile();
     let browser = await launch(profile);
@@ -179,6 +179,31 @@ test('the page hidden pauses the game, a damaged store is set aside, and the gam
         await answerPrivacy(page, 'accept');
         await waitFor('level 1 to start', async () => (await startedLevels(page)).includes('1'));
         await sleep(1000);
+
+        // The vibration switch in the settings (the gear, then the switch, then Resume) silences the
+        // motor: the first shot's pops ask for nothing; switched on again, the second shot's do.
+        const { width, height } = page.viewport();
+        const settings = async () => {
+            await page.touchscreen.tap(37, 36);
+            await sleep(800);
+            await page.touchscreen.tap(289, 429);
+            await sleep(300);
+            await shot(page, 'settings-vibration');
+            await page.touchscreen.tap(195, 514);
+            await sleep(800);
+        };
+        const straightShot = async () => {
+            await drag(page, { x: width / 2, y: height * 0.77 }, { x: width / 2, y: height * 0.53 });
+            await sleep(2500);
+        };
+        await settings();
+        await page.evaluate(() => { window.vibrations = []; });
+        await straightShot();
+        assert.deepEqual(await page.evaluate(() => window.vibrations), [], 'vibrations with the switch off');
+        await settings();
+        await straightShot();
+        const popped = JSON.stringify(await page.evaluate(() => window.vibrations));
+        assert.ok(popped.includes('[15]'), 'vibrations with the switch on again: ' + popped);
 
         // Another tab in front hides this one: the game stops drawing (no animation frames while
         // hidden) and, back in front, shows its pause screen until a tap.
