@@ -5,12 +5,13 @@
 #include "bubbles/BubbleHelper.h"
 #include "bubbles/BubbleSameColorDestroyer.h"
 #include "bubbles/Extensions.h"
+#include "data/BubbleData.h"
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/render/MeshRenderer.h"
-#include "presentation/BubbleEffects.h"
 
 namespace {
 
@@ -22,8 +23,6 @@ constexpr int32_t HITS_TO_DIE = 5;
 Bubble::Bubble() = default;
 Bubble::Bubble(const Bubble& other) = default;
 Bubble::~Bubble() = default;
-
-BubbleEffects* Bubble::Effects() const { return _effects.Get(); }
 
 engine::Color Bubble::StartingColorID() const {
     const auto* picker = GetComponent<BubbleColorPicker>();
@@ -42,12 +41,15 @@ void Bubble::Initialize(std::shared_ptr<const BubbleData> data) {
             if (renderer->mesh.kind == engine::MeshKind::Liquid) renderer->material.color = _data->Material().color;
     }
     _collider = GetComponent<engine::CircleCollider2D>();
-    _effects = GetComponent<BubbleEffects>();
+    _effects = GetComponent<IBubbleEffects>();
 }
 
-void Bubble::OnValidate() {
-    Extensions::GetOrAddComponent<BubbleColorPicker>(gameObject());
-    Extensions::GetOrAddComponent<BubbleEffects>(gameObject());
+void Bubble::Pop() {
+    // A bubble popped earlier in this frame (by another chain or the bomb) is already gone.
+    if (gameObject().IsPendingDestroy()) return;
+    if (_effects) _effects->ShowPop();
+    OnPopped.Invoke();
+    gameObject().engine().Destroy(gameObject());
 }
 
 void Bubble::PrepareForShoot() { gameObject().AddComponent<BubbleSameColorDestroyer>(); }
@@ -62,8 +64,8 @@ void Bubble::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (collision.gameObject && collision.gameObject->GetComponent<IGetHitByBubbles>()) return;
     ++_hitCount;
     if (_hitCount >= HITS_TO_DIE) {
-        if (_effects) _effects->Explode();
-        IProjectile::OnDied.Invoke();
+        Pop();
+        RaiseDied();
     }
     OnCollided.Invoke();
 }
@@ -83,5 +85,5 @@ void Bubble::WasHitByOtherBubble(Bubble& otherBubble) {
 void Bubble::AttachOtherBubble(Bubble& otherBubble) {
     const glm::vec3 touchedAt = otherBubble.transform().position();
     BubbleHelper::AttachBubbleToAnother(&otherBubble.transform(), &transform());
-    if (BubbleEffects* effects = otherBubble.Effects()) effects->AttachToFormation(touchedAt);
+    if (IBubbleEffects* effects = otherBubble.Effects()) effects->AttachToFormation(touchedAt);
 }

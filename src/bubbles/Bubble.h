@@ -1,18 +1,18 @@
 #pragma once
 #include <memory>
 
-#include "bubbles/BubbleFormation.h"
+#include "bubbles/IBubbleEffects.h"
 #include "bubbles/IGetHitByBubbles.h"
 #include "bubbles/IProjectile.h"
-#include "data/BubbleData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
-#include "platform/events/Event.h"
+#include "platform/events/OwnedEvent.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Color.h"
 #include "platform/render/MeshRenderer.h"
 
-class BubbleEffects;
+class BubbleData;
+class BubbleFormation;
 
 /// The unit of play: a glass bubble of one colour. It waits in the magazine (collider off), flies
 /// (a body of its own), or hangs in a formation (a child of the formation's object, on the
@@ -20,9 +20,10 @@ class BubbleEffects;
 class Bubble : public engine::Behaviour<Bubble>, public IGetHitByBubbles, public IProjectile {
 public:
     /// A flying bubble touched something it cannot stick to (every such contact, the last included).
-    static inline engine::Event<> OnCollided;
+    static inline engine::OwnedEvent<Bubble> OnCollided;
+    /// Raised by every pop, just before the bubble's object is destroyed.
+    static inline engine::OwnedEvent<Bubble> OnPopped;
 
-    // Out of line: the effects (which know their bubble) are complete only in Bubble.cpp.
     Bubble();
     Bubble(const Bubble& other);
     ~Bubble() override;
@@ -34,7 +35,7 @@ public:
     /// The colour asset; same asset, same colour.
     const std::shared_ptr<const BubbleData>& Data() const { return _data; }
     engine::MeshRenderer* RendererCached() const { return _renderer.Get(); }
-    BubbleEffects* Effects() const;
+    IBubbleEffects* Effects() const { return _effects.Get(); }
 
     /// The designer's colour identifier: readable on a template, and on a live bubble only in the
     /// frame it was made (its picker removes itself at the end of that frame). Clear without one.
@@ -51,9 +52,11 @@ public:
     /// formation, and its chain reaction starts. Nothing happens unless this bubble is attached.
     void WasHitByOtherBubble(Bubble& otherBubble) override;
 
+    /// Pops the bubble: its effects show it, OnPopped, and the object is destroyed at the end of
+    /// the frame. A bubble already popped this frame is not popped again.
+    void Pop();
+
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
-    /// Designer checks: a bubble always carries its colour picker and its effects.
-    void OnValidate();
 
 private:
     bool IsAttached() const { return static_cast<bool>(_formationAttachedTo); }
@@ -61,7 +64,7 @@ private:
 
     engine::Ref<BubbleFormation> _formationAttachedTo;
     std::shared_ptr<const BubbleData> _data;
-    engine::Ref<BubbleEffects> _effects;
+    engine::Ref<IBubbleEffects> _effects;
     engine::Ref<engine::MeshRenderer> _renderer;
     engine::Ref<engine::CircleCollider2D> _collider;
     int32_t _hitCount = 0;

@@ -5,13 +5,10 @@
 #include "bubbles/BubbleFormationSource.h"
 #include "bubbles/IGetHitByBubbles.h"
 #include "bubbles/SourceBubble.h"
-#include "game/GameManager.h"
-#include "levels/LevelPhase.h"
+#include "bubbles/IBubbleBoard.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Physics2D.h"
-#include "presentation/AudioManager.h"
-#include "presentation/BubbleEffects.h"
 
 namespace {
 constexpr int32_t HITS_TO_EXPLODE = 5;
@@ -38,13 +35,13 @@ void BubbleBomb::OnCollisionEnter2D(const engine::Collision2D& collision) {
     ++_hitCount;
     if (_hitCount >= HITS_TO_EXPLODE) {
         Explode();
-        IProjectile::OnDied.Invoke();
+        RaiseDied();
     }
 }
 
 void BubbleBomb::Explode() {
     _exploded = true;
-    if (AudioManager* audio = AudioManager::Instance.Get()) audio->PlayBombExplodeAudio();
+    OnBlastStarted.Invoke();
     const glm::vec3 position = transform().position();
     if (explosionParticlesPrefab)
         engine::Engine::Current().Instantiate(*explosionParticlesPrefab, position,
@@ -52,14 +49,13 @@ void BubbleBomb::Explode() {
 
     for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(glm::vec2(position), explosionRadius))
         if (auto* bubble = collider->gameObject().GetComponent<Bubble>())
-            if (BubbleEffects* effects = bubble->Effects()) effects->Explode();
+            bubble->Pop();
 
     // The blasted bubbles are still in place until the frame's end, so this pass only takes what
     // hung on nothing before the blast; what the blast cut off goes at the formation's next pass.
-    if (GameManager* manager = GameManager::Instance.Get())
-        if (LevelPhase* phase = manager->CurrentPhase())
-            for (BubbleFormation* formation : phase->BubbleFormations())
-                if (formation) formation->CollectDisconnectedBubbles();
+    if (IBubbleBoard* board = IBubbleBoard::Current.Get())
+        for (BubbleFormation* formation : board->FormationsInPlay())
+            if (formation) formation->CollectDisconnectedBubbles();
 
     // Marked first (it still goes only at the frame's end), so listeners see a bomb used up.
     engine::Destroy(gameObject());

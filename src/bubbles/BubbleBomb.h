@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
-#include "platform/events/Event.h"
+#include "platform/events/OwnedEvent.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/render/Color.h"
 
@@ -13,11 +13,13 @@
 class BubbleBomb : public engine::Behaviour<BubbleBomb>, public IProjectile {
 public:
     /// Every touch of something not hittable, before it is counted.
-    static inline engine::Event<> OnCollided;
+    static inline engine::OwnedEvent<BubbleBomb> OnCollided;
+    /// At the start of every blast, before it pops anything (the bang is heard first).
+    static inline engine::OwnedEvent<BubbleBomb> OnBlastStarted;
     /// At the end of every blast, just before the bomb goes.
-    static inline engine::Event<> OnExploded;
+    static inline engine::OwnedEvent<BubbleBomb> OnExploded;
     /// Before the bomb's first frame: as soon as the magazine has made it, long before it flies.
-    static inline engine::Event<BubbleBomb&> OnSpawned;
+    static inline engine::OwnedEvent<BubbleBomb, BubbleBomb&> OnSpawned;
 
     /// What the template sets.
     struct Settings {

@@ -4,17 +4,17 @@
 #include "bubbles/BubbleFormationSource.h"
 #include "bubbles/BubbleHelper.h"
 #include "bubbles/SourceBubble.h"
-#include "game/GameManager.h"
+#include "bubbles/IBubbleBoard.h"
+#include "data/ConfigData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/tween/Tween.h"
-#include "presentation/BubbleEffects.h"
 
 void BubbleFormation::Awake() { _rigidbody2D = GetComponent<engine::Rigidbody2D>(); }
 
-void BubbleFormation::Initialize(GameManager& manager) {
-    _manager = manager;
+void BubbleFormation::Initialize(IBubbleBoard& board) {
+    _board = board;
     InitializeBubbles();
 }
 
@@ -39,7 +39,7 @@ std::vector<SourceBubble*> BubbleFormation::SourceBubbles() const { return GetCo
 const ConfigData& BubbleFormation::Config() const {
     // A formation outside a level (a test bench, a preview) plays with the default tuning.
     static const ConfigData defaults;
-    return _manager ? _manager->Config() : defaults;
+    return _board ? _board->Config() : defaults;
 }
 
 void BubbleFormation::Start() {
@@ -89,7 +89,7 @@ void BubbleFormation::CollectBubble(Bubble* bubble) {
     // A bubble can be reached twice in one frame (its group pops it and its source goes the same
     // frame): it pops, and counts, once.
     if (!bubble || bubble->IsPendingDestroy() || bubble->gameObject().IsPendingDestroy()) return;
-    if (BubbleEffects* effects = bubble->Effects()) effects->Explode();
+    bubble->Pop();
     OnBubbleCollected.Invoke();
 }
 
@@ -106,5 +106,5 @@ void BubbleFormation::OnDestroy() {
     _announced = true;
     // A restart takes every formation down with the scene; none of them was cleared.
     if (gameObject().engine().unloadingScene()) return;
-    if (_manager && _manager->State() == GameState::Playing) OnSourceDestroyed.Invoke();
+    if (_board && _board->IsPlaying()) OnSourceDestroyed.Invoke();
 }

@@ -1,15 +1,18 @@
 #pragma once
 #include <vector>
 
-#include "game/GameManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 #include "platform/coroutine/Coroutine.h"
 #include "platform/events/Event.h"
+#include "platform/events/OwnedEvent.h"
 #include "platform/physics/Rigidbody2D.h"
 
 class Bubble;
 class BubbleFormationSource;
+class ConfigData;
+class IBubbleBoard;
 class SourceBubble;
 
 /// One cluster of bubbles hanging on its source. Its attached bubbles are its children, with no
@@ -25,15 +28,15 @@ public:
     /// For every bubble the formation pops as collected.
     static inline engine::Event<> OnBubbleCollected;
     /// A shot's same-coloured group was too small to pop.
-    static inline engine::Event<> OnBubbleStuck;
+    static inline engine::OwnedEvent<BubbleFormation> OnBubbleStuck;
 
     /// Seconds the entry turn from upside down to upright takes at level start.
     static constexpr float EntryRotationSeconds = 2.5f;
     /// Time from a chain reaction's last step to OnChainReactionFinished.
     static constexpr float ChainReactionFinishDelay = 0.1f;
 
-    /// Remembers the level's manager and attaches the bubbles placed in the template.
-    void Initialize(GameManager& manager);
+    /// Remembers the level's board and attaches the bubbles placed in the template.
+    void Initialize(IBubbleBoard& board);
     /// Takes a bubble in: no body of its own (gone at the end of the frame), a child of the
     /// formation keeping its world pose, on the attached layer.
     void AttachBubble(Bubble& bubble);
@@ -71,7 +74,7 @@ private:
     void KeepInPlace();
     const ConfigData& Config() const;
 
-    engine::Ref<GameManager> _manager;
+    engine::Ref<IBubbleBoard> _board;
     engine::Ref<engine::Rigidbody2D> _rigidbody2D;
     bool _announced = false;
 };

@@ -1,7 +1,7 @@
 #include "bubbles/BubbleFormationStar.h"
 
 #include "platform/core/SceneObject.h"
-#include "presentation/DestroySelfAfter.h"
+#include "bubbles/DestroySelfAfter.h"
 
 void BubbleFormationStar::DestroySelfSequence() {
     if (animator) animator->SetTrigger(Explode);

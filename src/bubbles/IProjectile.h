@@ -1,12 +1,12 @@
 #pragma once
-#include "platform/events/Event.h"
+#include "platform/events/OwnedEvent.h"
 #include "platform/render/Color.h"
 
 /// What the shooter can fire: a bubble or a bomb.
 class IProjectile {
 public:
     /// Raised when a flying projectile is used up by touching things it cannot stick to too often.
-    static inline engine::Event<> OnDied;
+    static inline engine::OwnedEvent<IProjectile> OnDied;
 
     /// Called by the magazine just before the projectile is launched.
     virtual void PrepareForShoot() = 0;
@@ -17,4 +17,5 @@ public:
 
 protected:
     ~IProjectile() = default;
+    static void RaiseDied() { OnDied.Invoke(); }
 };

@@ -18,7 +18,6 @@
 #include "data/AssetJsonReader.h"
 #include "data/BubbleColorNames.h"
 #include "data/FormationGeometry.h"
-#include "levels/LevelsData.h"
 #include "platform/storage/AssetFolder.h"
 
 namespace {
@@ -519,7 +518,7 @@ private:
 
     Record ReadLevel(AssetJsonReader& reader, const Json& value, const std::string& pointer, size_t number,
                      std::vector<LevelCatalogueAsset::Level>& out) {
-        reader.SetMessagePrefix(LevelsData::LevelLabel(number) + ": ");
+        reader.SetMessagePrefix(LevelCatalogueAsset::Label(number) + ": ");
         Record record{number, true, {}};
         LevelCatalogueAsset::Level level;
         Fields f(reader, &value, pointer, {"bubblesCount", "phasesPrefabs"});
@@ -561,12 +560,12 @@ private:
         const size_t number = forced.levelToForce;
         const size_t rotationCount = records.size() - initialCount;
         const Record* record = nullptr;
-        std::string level = LevelsData::LevelLabel(number);
+        std::string level = LevelCatalogueAsset::Label(number);
         if (number <= records.size()) {
             record = &records[number - 1];
         } else if (rotationCount > 0) {
             record = &records[initialCount + (number - initialCount - 1) % rotationCount];
-            level += " (" + LevelsData::LevelLabel(record->number) + " again)";
+            level += " (" + LevelCatalogueAsset::Label(record->number) + " again)";
         } else {
             reader.Warn(entry.PointerOf("levelToForce"), level + " is never played (" + std::to_string(initialCount) +
                                                              " levels and no rotation), so this order is never used");
@@ -627,7 +626,7 @@ private:
             if (!ok) continue;
             const auto [first, inserted] = firstForLevel.emplace(forced.levelToForce, entry.pointer());
             if (!inserted) {
-                reader.Warn(entry.PointerOf("levelToForce"), LevelsData::LevelLabel(forced.levelToForce) +
+                reader.Warn(entry.PointerOf("levelToForce"), LevelCatalogueAsset::Label(forced.levelToForce) +
                                                                  " already has a forced order at " + first->second +
                                                                  "; only that one counts");
                 continue;

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/events/Event.h"
+#include "platform/events/OwnedEvent.h"
 
 /// The player's progress and settings, kept as whole numbers in the engine's durable store. Nothing
 /// is cached: every read goes to the store, and every write is held there at once and reaches the
@@ -16,7 +16,7 @@ public:
     static constexpr std::string_view HAPTICS_SETTING_KEY = "hapticsettingkey";
 
     /// Raised after every write of the gem total, changed or not.
-    static inline engine::Event<> OnCurrencyChanged;
+    static inline engine::OwnedEvent<GameData> OnCurrencyChanged;
 
     static int32_t TotalPlayerCurrency();
     static void SetTotalPlayerCurrency(int32_t value);

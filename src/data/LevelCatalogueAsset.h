@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,4 +20,7 @@ struct LevelCatalogueAsset {
     std::vector<Forced> forcedBubblesLevels;
     std::vector<Level> initialLevels;  // levels 1 to N, at least one
     std::vector<Level> mainRotation;   // levels N + 1 on, in a cycle; may be empty
+
+    /// "LEVEL " and the number: how the loader's messages and the tools name a level.
+    static std::string Label(size_t levelNumber) { return "LEVEL " + std::to_string(levelNumber); }
 };

@@ -4,7 +4,7 @@
 
 #include "data/GameData.h"
 #include "game/LevelReload.h"
-#include "game/TimeManager.h"
+#include "shooter/TimeManager.h"
 #include "platform/core/Engine.h"
 
 void BuyExtraBubbles::Awake() {

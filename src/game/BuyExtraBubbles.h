@@ -6,14 +6,13 @@
 #include "platform/events/Event.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "shooter/IExtraShotsOffer.h"
 
 /// The offer made on a loss when the player has the gems: more shots for a price. It floats in
 /// the world above the shooter on a world-space canvas.
-class BuyExtraBubbles : public engine::Behaviour<BuyExtraBubbles> {
+/// A purchase that went through raises OnBuySucceeded, the gems already deducted and stored.
+class BuyExtraBubbles : public engine::Behaviour<BuyExtraBubbles>, public IExtraShotsOffer {
 public:
-    /// A purchase went through: the gems are already deducted and stored.
-    static inline engine::Event<> OnBuySucceeded;
-
     BuyExtraBubbles() = default;
     BuyExtraBubbles(engine::Ref<engine::Text> priceTextMesh, engine::Ref<engine::Text> amountTextMesh)
         : priceTextMesh(priceTextMesh), amountTextMesh(amountTextMesh) {}

@@ -1,7 +1,8 @@
 #include "game/GameCanvas.h"
 
+#include "data/PrefabsData.h"
 #include "game/GameManager.h"
-#include "game/TimeManager.h"
+#include "shooter/TimeManager.h"
 #include "platform/core/Engine.h"
 
 void GameCanvas::Start() { _gameManager = gameObject().engine().FindObjectOfType<GameManager>(); }

@@ -9,10 +9,16 @@
 #include "bubbles/BubbleFormation.h"
 #include "bubbles/BubbleFormationSource.h"
 #include "bubbles/IProjectile.h"
+#include "data/BubbleSetData.h"
+#include "data/ConfigData.h"
 #include "data/GameData.h"
+#include "data/PrefabsData.h"
 #include "game/BuyExtraBubbles.h"
 #include "game/LevelReload.h"
-#include "game/TimeManager.h"
+#include "levels/LevelInfo.h"
+#include "levels/LevelPhase.h"
+#include "levels/LevelsData.h"
+#include "shooter/TimeManager.h"
 #include "platform/Random.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
@@ -37,8 +43,14 @@ LevelPhase* GameManager::CurrentPhase() const {
     return _remainingPhases.empty() ? nullptr : _remainingPhases.front().Get();
 }
 
+std::vector<BubbleFormation*> GameManager::FormationsInPlay() const {
+    LevelPhase* phase = CurrentPhase();
+    return phase ? phase->BubbleFormations() : std::vector<BubbleFormation*>{};
+}
+
 void GameManager::Awake() {
     Instance = *this;
+    Current = *this;
     // A level reloaded while paused starts at normal speed.
     TimeManager::SetTimeScale(1.0f);
     InitializeLevelInfo();

@@ -2,35 +2,40 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <vector>
 
-#include "data/BubbleData.h"
-#include "data/BubbleSetData.h"
-#include "data/ConfigData.h"
-#include "data/PrefabsData.h"
 #include "game/GameState.h"
-#include "levels/LevelInfo.h"
-#include "levels/LevelPhase.h"
-#include "levels/LevelsData.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/coroutine/Coroutine.h"
 #include "platform/events/Connections.h"
 #include "platform/events/Event.h"
+#include "platform/events/OwnedEvent.h"
+#include "shooter/IShooterHub.h"
 
+class BubbleData;
+class BubbleSetData;
 class BubbleShooter;
+class ConfigData;
+class LevelInfo;
+class LevelPhase;
+class LevelsData;
+class PrefabsData;
+namespace engine {
+class SceneObject;
+}
 
 /// The hub of the "Level" scene. When created it builds the level the stored progress selects,
 /// all in one frame: the walls, the phases 25 units apart with their formations, the shooter, and
 /// the colours of every bubble. Before its first frame it announces the level and glides the camera
 /// from the top phase down to the first. A level lives exactly as long as the scene: every way on
 /// reloads it, and the manager builds everything again from the stored progress.
-class GameManager : public engine::Behaviour<GameManager> {
+/// Its OnGameWon and OnGameLost are declared with what the shooter hears of the level.
+class GameManager : public engine::Behaviour<GameManager>, public IShooterHub {
 public:
-    static inline engine::Event<int32_t> OnLevelStarted;
+    static inline engine::OwnedEvent<GameManager, int32_t> OnLevelStarted;
     static inline engine::Event<> OnPhaseStarted;
     static inline engine::Event<> OnPhaseWon;
-    static inline engine::Event<> OnGameLost;
-    static inline engine::Event<> OnGameWon;
 
     static constexpr float SpacingBetweenPhases = 25.0f;
     /// How long the remaining phases take to slide down one place.
@@ -55,18 +60,20 @@ public:
     GameManager() = default;
     explicit GameManager(Fields fields);
 
-    const PrefabsData& Prefabs() const { return *prefabs; }
+    const PrefabsData& Prefabs() const override { return *prefabs; }
     /// The tuning in force: the tutorial tuning below level 2, the ordinary one from level 2 on.
-    const ConfigData& Config() const;
+    const ConfigData& Config() const override;
     BubbleShooter* Shooter() const { return _shooter.Get(); }
-    LevelInfo& Level() const { return *_level; }
+    LevelInfo& Level() const override { return *_level; }
     GameState State() const { return _state; }
+    bool IsPlaying() const override { return _state == GameState::Playing; }
+    std::vector<BubbleFormation*> FormationsInPlay() const override;
     uint32_t CurrencyEarnedThisLevel() const { return _currencyEarnedThisLevel; }
     /// The phase being played, or null once every phase is cleared.
     LevelPhase* CurrentPhase() const;
 
     /// The magazine's colour draw, preferring colours still present in the phase being played.
-    std::shared_ptr<const BubbleData> GetRandomBubbleData() const;
+    std::shared_ptr<const BubbleData> GetRandomBubbleData() const override;
 
     /// Waits `seconds` of game time, then spawns `prefab` at its own pose with no parent.
     engine::Coroutine Co_WaitSpawnPrefab(float seconds, engine::Ref<engine::SceneObject> prefab);
@@ -111,6 +118,3 @@ private:
     std::deque<engine::Ref<LevelPhase>> _remainingPhases;
     engine::Connections _connections;
 };
-
-// After the class: the shooter holds a reference back to the manager.
-#include "shooter/BubbleShooter.h"

@@ -1,6 +1,6 @@
 #include "game/LevelReload.h"
 
-#include "game/TimeManager.h"
+#include "shooter/TimeManager.h"
 #include "platform/core/SceneManager.h"
 
 void LevelReload::Reload() {

@@ -1,6 +1,6 @@
 #include "game/LifecyclePause.h"
 
-#include "game/TimeManager.h"
+#include "shooter/TimeManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"

@@ -5,8 +5,8 @@
 #include "bubbles/Bubble.h"
 #include "bubbles/BubbleFormation.h"
 
-void LevelPhase::Initialize(GameManager& manager) {
-    for (BubbleFormation* formation : BubbleFormations()) formation->Initialize(manager);
+void LevelPhase::Initialize(IBubbleBoard& board) {
+    for (BubbleFormation* formation : BubbleFormations()) formation->Initialize(board);
 }
 
 std::vector<BubbleFormation*> LevelPhase::BubbleFormations() const {

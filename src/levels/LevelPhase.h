@@ -7,13 +7,13 @@
 
 class Bubble;
 class BubbleFormation;
-class GameManager;
+class IBubbleBoard;
 
 /// The root of a phase: one screen of formations. Everything is read from the live hierarchy.
 class LevelPhase : public engine::Behaviour<LevelPhase> {
 public:
-    /// Lets every formation of the phase learn its manager and attach its bubbles.
-    void Initialize(GameManager& manager);
+    /// Lets every formation of the phase learn its board and attach its bubbles.
+    void Initialize(IBubbleBoard& board);
 
     /// Every active formation of the phase, the root included, in hierarchy order.
     std::vector<BubbleFormation*> BubbleFormations() const;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/GameData.h"
+#include "data/LevelCatalogueAsset.h"
 
 LevelInfo& LevelsData::GetLevelInfo() {
     // A hand-edited store may hold the largest count there is; its level number must still fit.
@@ -27,7 +28,7 @@ LevelInfo& LevelsData::GetLevelInfo() {
     return *chosen;
 }
 
-std::string LevelsData::LevelLabel(size_t levelNumber) { return "LEVEL " + std::to_string(levelNumber); }
+std::string LevelsData::LevelLabel(size_t levelNumber) { return LevelCatalogueAsset::Label(levelNumber); }
 
 void LevelsData::RefreshLabels() {
     for (size_t i = 0; i < initialLevels.size(); ++i) initialLevels[i].levelTitleForInspector = LevelLabel(i + 1);

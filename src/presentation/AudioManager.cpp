@@ -55,11 +55,12 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::OnEnable() {
-    _connections += BubbleEffects::OnBubbleDestroyed.Subscribe([this] { PlayBubbleExplodeAudio(); });
+    _connections += Bubble::OnPopped.Subscribe([this] { PlayBubbleExplodeAudio(); });
     _connections += Bubble::OnCollided.Subscribe([this] { PlayBubbleCollisionAudio(); });
     _connections += BubbleShooter::OnProjectileShot.Subscribe([this] { PlayProjectileShotAudio(); });
     _connections += BubbleBomb::OnSpawned.Subscribe([this](BubbleBomb& bomb) { AttachBombFuseAudio(bomb); });
     _connections += BubbleBomb::OnCollided.Subscribe([this] { PlayBombCollisionAudio(); });
+    _connections += BubbleBomb::OnBlastStarted.Subscribe([this] { PlayBombExplodeAudio(); });
     _connections += BubbleFormation::OnSourceDestroyed.Subscribe([this] { PlaySourceDestroyAudio(); });
     _connections += BubbleFormation::OnBubbleStuck.Subscribe([this] { PlayBubbleStuckAudio(); });
     _connections += GameManager::OnPhaseStarted.Subscribe([this] { PlayPhaseStartAudio(); });

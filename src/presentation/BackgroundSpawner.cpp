@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "data/ConfigData.h"
 #include "game/GameManager.h"
+#include "levels/LevelInfo.h"
 #include "platform/Log.h"
 #include "platform/core/Engine.h"
 

@@ -5,6 +5,8 @@
 
 #include "bubbles/Bubble.h"
 #include "bubbles/Extensions.h"
+#include "data/BubbleData.h"
+#include "data/PrefabsData.h"
 #include "game/GameManager.h"
 #include "platform/Random.h"
 #include "platform/audio/AudioSource.h"
@@ -19,7 +21,7 @@
 #include "platform/tween/TweenAnimation.h"
 #include "presentation/BubbleLiquid.h"
 #include "presentation/BubbleSplatter.h"
-#include "presentation/DestroySelfAfter.h"
+#include "bubbles/DestroySelfAfter.h"
 
 namespace {
 
@@ -62,13 +64,6 @@ void BubbleEffects::Awake() {
 
 void BubbleEffects::Start() { StartCoroutine(Co_FillLiquid()); }
 
-void BubbleEffects::OnValidate() {
-    Extensions::GetOrAddComponent<Bubble>(gameObject());
-    engine::Animator& ownAnimator = Extensions::GetOrAddComponent<engine::Animator>(gameObject());
-    if (!animator) animator = ownAnimator;
-    if (!container && transform().childCount() > 0) container = transform().GetChild(0)->gameObject();
-}
-
 void BubbleEffects::AttachToFormation(glm::vec3 startPos) {
     if (container) container->transform().SetPosition(startPos);
     if (animator) animator->SetTrigger(s_Attach);
@@ -89,9 +84,8 @@ engine::Coroutine BubbleEffects::Co_CenterContainer() {
     }
 }
 
-void BubbleEffects::Explode() {
-    // A bubble popped earlier in this frame (by another chain or the bomb) is already gone.
-    if (!_bubble || _bubble->gameObject().IsPendingDestroy()) return;
+void BubbleEffects::ShowPop() {
+    if (!_bubble) return;
     Bubble& bubble = *_bubble;
     engine::Engine& engine = gameObject().engine();
     const glm::vec3 p = bubble.transform().position();
@@ -107,9 +101,6 @@ void BubbleEffects::Explode() {
         if (engine::SceneObject* particles = data->ExplodeParticlesPrefab())
             engine.Instantiate(*particles, p + PARTICLES_OFFSET, particles->transform().rotation());
     }
-
-    OnBubbleDestroyed.Invoke();
-    engine.Destroy(bubble.gameObject());
 }
 
 void BubbleEffects::Disconnect() {

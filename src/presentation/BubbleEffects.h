@@ -2,6 +2,7 @@
 #include <glm/vec3.hpp>
 
 #include "bubbles/Bubble.h"
+#include "bubbles/IBubbleEffects.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -12,11 +13,8 @@
 
 /// A bubble's visible moments: the slide into its slot, the pop, the fall-away and the liquid
 /// settling when the bubble is made.
-class BubbleEffects : public engine::Behaviour<BubbleEffects> {
+class BubbleEffects : public engine::Behaviour<BubbleEffects>, public IBubbleEffects {
 public:
-    /// Raised by every pop, just before the bubble's object is destroyed.
-    static inline engine::Event<> OnBubbleDestroyed;
-
     static inline const int s_Disconnect = engine::Animator::StringToHash("Disconnect");
     static inline const int s_Attach = engine::Animator::StringToHash("Attach");
 
@@ -27,10 +25,9 @@ public:
     engine::Ref<engine::SceneObject> container;
 
     /// Places the visuals at `startPos` (where the bubble touched) and eases them into the slot.
-    void AttachToFormation(glm::vec3 startPos);
-    /// Pops the bubble: splatter, particles, OnBubbleDestroyed, and the object is destroyed at the
-    /// end of the frame. A bubble already popped this frame is not popped again.
-    void Explode();
+    void AttachToFormation(glm::vec3 startPos) override;
+    /// The splatter decal and the colour's burst particles where the bubble pops.
+    void ShowPop() override;
     /// Lets the bubble fall out of play.
     void Disconnect();
     /// Fills the liquid to the brim, holds it there for 0.2 to 0.5 s of game time, then lets it
@@ -39,9 +36,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    /// Designer checks: the object has its Bubble and Animator, and an empty container is the
-    /// first child.
-    void OnValidate();
 
 private:
     /// Eases the container's local position to the origin, one step now and one a frame after.

@@ -29,11 +29,6 @@ void BubbleLiquid::Awake() {
     fillAmount += engine::Random::Range(-fillVariation, fillVariation);
 }
 
-void BubbleLiquid::OnValidate() {
-    if (!parentBubble) parentBubble = GetComponentInParent<Bubble>();
-    if (!meshRenderer) meshRenderer = GetComponent<engine::MeshRenderer>();
-}
-
 void BubbleLiquid::Update() {
     const float dt = engine::Time::deltaTime();
     // Paused: no game time has passed, so there is no speed to measure; the liquid shows what it

@@ -39,8 +39,6 @@ public:
 
     void Awake() override;
     void Update() override;
-    /// Designer checks: empty references are filled from this object and its parents.
-    void OnValidate();
 
 private:
     float _time = 0.0f;  // the level's clock at this update, which the sway follows

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/GameManager.h"
+#include "levels/LevelInfo.h"
 #include "platform/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"

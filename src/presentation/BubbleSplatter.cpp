@@ -29,10 +29,6 @@ void BubbleSplatter::Start() {
     if (spriteRenderer) spriteRenderer->sortingOrder = SortingOrderAt(engine::Time::timeSinceLevelLoad());
 }
 
-void BubbleSplatter::OnValidate() {
-    if (!spriteRenderer) spriteRenderer = GetComponentInChildren<engine::SpriteRenderer>(true);
-}
-
 void BubbleSplatter::Initialize(glm::vec3 pos, engine::Color color) {
     if (spriteRenderer) {
         engine::SpriteRenderer& renderer = *spriteRenderer;

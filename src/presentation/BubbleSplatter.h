@@ -27,6 +27,4 @@ public:
     /// Before its first frame the decal takes its sorting order from the time since the level
     /// was loaded, in hundredths of a second: a newer decal draws over an older one.
     void Start() override;
-    /// Designer checks: an empty renderer reference is filled from the children.
-    void OnValidate();
 };

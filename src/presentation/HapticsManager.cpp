@@ -9,7 +9,7 @@
 
 void HapticsManager::OnEnable() {
     _connections += BubbleFormation::OnSourceDestroyed.Subscribe([this] { SourceDestroyedHaptic(); });
-    _connections += BubbleEffects::OnBubbleDestroyed.Subscribe([this] { BubblePoppedHaptic(); });
+    _connections += Bubble::OnPopped.Subscribe([this] { BubblePoppedHaptic(); });
     _connections += BubbleBomb::OnExploded.Subscribe([this] { BombExplodedHaptic(); });
     _connections += GameManager::OnGameWon.Subscribe([this] { GameWonHaptic(); });
     _connections += GameManager::OnGameLost.Subscribe([this] { GameLostHaptic(); });

@@ -20,6 +20,3 @@ void MusicManager::Start() { SetIsEnabled(GameData::MusicSetting()); }
 // A replaced manager lets go, so a later setting change reaches only the live one.
 void MusicManager::OnDestroy() { _settingChanged.Disconnect(); }
 
-void MusicManager::OnValidate() {
-    if (!music) music = GetComponent<engine::AudioSource>();
-}

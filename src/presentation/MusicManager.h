@@ -3,7 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/events/Connection.h"
-#include "platform/events/Event.h"
+#include "platform/events/OwnedEvent.h"
 
 /// Owns the background music's source and keeps it across scene loads. A scene that brings its
 /// own music manager replaces the running one (its object goes at the end of the frame), so the
@@ -27,11 +27,10 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
-    /// Editing aid: an empty `music` takes the audio source on the same object.
-    void OnValidate();
 
 private:
-    static inline engine::Event<bool> OnSettingChanged;
+    friend class TemplateChecks;
+    static inline engine::OwnedEvent<MusicManager, bool> OnSettingChanged;
 
     engine::Ref<engine::AudioSource> music;
     engine::Connection _settingChanged;

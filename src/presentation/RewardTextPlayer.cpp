@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "bubbles/BubbleFormation.h"
+#include "data/PrefabsData.h"
 #include "game/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"

@@ -1,6 +1,7 @@
 #include "presentation/UI_CurrentLevelDisplayer.h"
 
 #include "game/GameManager.h"
+#include "levels/LevelInfo.h"
 #include "platform/core/Engine.h"
 
 void UI_CurrentLevelDisplayer::Start() {

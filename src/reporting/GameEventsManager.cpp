@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/GameManager.h"
+#include "levels/LevelInfo.h"
 #include "platform/pipkit/Pipkit.h"
 
 void GameEventsManager::OnEnable() {

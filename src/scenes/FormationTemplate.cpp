@@ -16,7 +16,6 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/BubbleLook.h"
-#include "shooter/BuildLimits.h"
 
 namespace scenes {
 
@@ -87,7 +86,6 @@ SceneObject& BuildFormation(Engine& engine, const FormationAsset& asset, Transfo
                             Ref<SceneObject> sourceBurst) {
     SceneObject& root = engine.CreateObject("Formation " + asset.name, &parent);
     root.transform().SetLocalPosition({at, 0.0f});
-    root.AddComponent<BuildLimits>();
     AddBody(root, asset);
     root.AddComponent<BubbleFormation>();
 

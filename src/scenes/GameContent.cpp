@@ -23,7 +23,6 @@
 #include "scenes/SplatterTemplate.h"
 #include "scenes/TutorialTemplates.h"
 #include "scenes/WallsTemplate.h"
-#include "shooter/BuildLimits.h"
 
 namespace scenes {
 
@@ -46,7 +45,6 @@ std::shared_ptr<const AnimatorController> FadeController() {
 SceneObject& BuildPhase(Engine& engine, const PhaseAsset& asset, const Ref<SceneObject>& sourceBurst) {
     SceneObject& root = engine.CreateTemplate("Phase " + asset.name);
     root.AddComponent<LevelPhase>();
-    root.AddComponent<BuildLimits>();
     for (const auto& placement : asset.formations)
         BuildFormation(engine, placement.formation, root.transform(), placement.position, sourceBurst);
     return root;

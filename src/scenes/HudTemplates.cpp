@@ -15,7 +15,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "presentation/BubbleProgressBar.h"
-#include "presentation/DestroySelfAfter.h"
+#include "bubbles/DestroySelfAfter.h"
 #include "presentation/RewardText.h"
 #include "presentation/RewardTextPlayer.h"
 #include "presentation/UI_CurrencyDisplayer.h"

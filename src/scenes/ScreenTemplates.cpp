@@ -8,7 +8,7 @@
 #include "game/FailScreen.h"
 #include "game/GameCanvas.h"
 #include "game/LifecyclePause.h"
-#include "game/SettingsPanel.h"
+#include "presentation/SettingsPanel.h"
 #include "game/TouchBlocker.h"
 #include "game/WinScreen.h"
 #include "platform/core/Transform.h"

@@ -6,7 +6,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/TweenAnimation.h"
 #include "presentation/BubbleSplatter.h"
-#include "presentation/DestroySelfAfter.h"
+#include "bubbles/DestroySelfAfter.h"
 
 namespace scenes {
 

@@ -4,14 +4,17 @@
 
 #include "bubbles/Bubble.h"
 #include "bubbles/BubbleBomb.h"
-#include "game/BuyExtraBubbles.h"
-#include "game/GameManager.h"
+#include "data/ConfigData.h"
+#include "data/PrefabsData.h"
+#include "levels/LevelInfo.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
+#include "shooter/IExtraShotsOffer.h"
+#include "shooter/IShooterHub.h"
 #include "shooter/ShotFlight.h"
 
 namespace {
@@ -22,9 +25,9 @@ engine::Component* ComponentOf(IProjectile* projectile) { return dynamic_cast<en
 
 IProjectile* BubbleMagazine::TopBubble() const { return _queue.empty() ? nullptr : _queue.front().Get(); }
 
-void BubbleMagazine::Initialize(GameManager& manager) {
-    _manager = manager;
-    SetCount(manager.Level().BubblesCount());
+void BubbleMagazine::Initialize(IShooterHub& hub) {
+    _hub = hub;
+    SetCount(hub.Level().BubblesCount());
 }
 
 void BubbleMagazine::SetCount(uint32_t value) {
@@ -32,14 +35,14 @@ void BubbleMagazine::SetCount(uint32_t value) {
     OnCountChanged.Invoke(value);
 }
 
-uint32_t BubbleMagazine::QueueSize() const { return _manager->Config().BubbleQueueSize(); }
+uint32_t BubbleMagazine::QueueSize() const { return _hub->Config().BubbleQueueSize(); }
 
 glm::vec3 BubbleMagazine::SpawnPosition() const {
     return transform().position() + glm::vec3(-3.0f * static_cast<float>(_queue.size()), 0.0f, 0.0f);
 }
 
 void BubbleMagazine::OnEnable() {
-    _connections += BuyExtraBubbles::OnBuySucceeded.Subscribe([this] { HandleBuyExtra(); });
+    _connections += IExtraShotsOffer::OnBuySucceeded.Subscribe([this] { HandleBuyExtra(); });
 }
 
 void BubbleMagazine::OnDisable() { _connections.Clear(); }
@@ -47,7 +50,7 @@ void BubbleMagazine::OnDisable() { _connections.Clear(); }
 void BubbleMagazine::Update() { DisplayTheQueue(); }
 
 void BubbleMagazine::Reload() {
-    if (_count == 0 || !_manager) return;
+    if (_count == 0 || !_hub) return;
     const uint32_t loaded = static_cast<uint32_t>(_queue.size());
     const uint32_t size = QueueSize();
     const uint32_t attempts = size > loaded ? size - loaded : 0;
@@ -61,7 +64,7 @@ void BubbleMagazine::EnqueueBubble() {
     if (loaded >= std::min(QueueSize(), _count)) return;
 
     const float r = engine::Random::value();
-    if (_manager->Level().ForcedShooterBubbles.empty() && r < _manager->Config().BombChance()) {
+    if (_hub->Level().ForcedShooterBubbles.empty() && r < _hub->Config().BombChance()) {
         if (BubbleBomb* bomb = SpawnBomb()) _queue.emplace_back(static_cast<IProjectile*>(bomb));
         return;
     }
@@ -70,7 +73,7 @@ void BubbleMagazine::EnqueueBubble() {
 }
 
 std::shared_ptr<const BubbleData> BubbleMagazine::GetNextData() {
-    LevelInfo& level = _manager->Level();
+    LevelInfo& level = _hub->Level();
     const auto& forced = level.ForcedShooterBubbles;
     if (!forced.empty()) {
         if (_forcedSoFar >= 0 && static_cast<size_t>(_forcedSoFar) < forced.size()) {
@@ -85,11 +88,11 @@ std::shared_ptr<const BubbleData> BubbleMagazine::GetNextData() {
         // The list is used up (extra shots were bought) or names a colour the level lacks.
         engine::Log::Info("FAILED getting forced data, getting random data...");
     }
-    return _manager->GetRandomBubbleData();
+    return _hub->GetRandomBubbleData();
 }
 
 Bubble* BubbleMagazine::SpawnBubble(std::shared_ptr<const BubbleData> data) {
-    engine::SceneObject* prefab = _manager->Prefabs().BubblePrefab();
+    engine::SceneObject* prefab = _hub->Prefabs().BubblePrefab();
     if (!prefab) return nullptr;
     engine::SceneObject& spawned =
         engine::Engine::Current().Instantiate(*prefab, SpawnPosition(), transform().rotation(), &transform());
@@ -101,7 +104,7 @@ Bubble* BubbleMagazine::SpawnBubble(std::shared_ptr<const BubbleData> data) {
 }
 
 BubbleBomb* BubbleMagazine::SpawnBomb() {
-    engine::SceneObject* prefab = _manager->Prefabs().BubbleBomb();
+    engine::SceneObject* prefab = _hub->Prefabs().BubbleBomb();
     if (!prefab) return nullptr;
     engine::SceneObject& spawned =
         engine::Engine::Current().Instantiate(*prefab, SpawnPosition(), glm::quat(1, 0, 0, 0), &transform());
@@ -153,6 +156,6 @@ engine::Rigidbody2D& BubbleMagazine::PrepForFlight(IProjectile& projectile) {
 void BubbleMagazine::SwitchProjectile() { std::reverse(_queue.begin(), _queue.end()); }
 
 void BubbleMagazine::HandleBuyExtra() {
-    SetCount(_count + _manager->Config().BuyExtraBubblesAmount());
+    SetCount(_count + _hub->Config().BuyExtraBubblesAmount());
     Reload();
 }

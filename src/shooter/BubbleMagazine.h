@@ -11,11 +11,11 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/events/Connections.h"
-#include "platform/events/Event.h"
+#include "platform/events/OwnedEvent.h"
 
 class Bubble;
 class BubbleBomb;
-class GameManager;
+class IShooterHub;
 namespace engine {
 class Rigidbody2D;
 }
@@ -26,7 +26,7 @@ class Rigidbody2D;
 class BubbleMagazine : public engine::Behaviour<BubbleMagazine> {
 public:
     /// Every write of the shot count, with the new value, changed or not.
-    static inline engine::Event<uint32_t> OnCountChanged;
+    static inline engine::OwnedEvent<BubbleMagazine, uint32_t> OnCountChanged;
 
     uint32_t Count() const { return _count; }
     /// The projectile fired next, or null with nothing loaded.
@@ -34,8 +34,8 @@ public:
     /// The loaded projectiles, front first.
     const std::deque<engine::Ref<IProjectile>>& Loaded() const { return _queue; }
 
-    /// Takes the manager and sets the count from the level; loads nothing yet.
-    void Initialize(GameManager& manager);
+    /// Takes the level's hub and sets the count from the level; loads nothing yet.
+    void Initialize(IShooterHub& hub);
     /// Fills the free slots (as many as the tuning's queue size allows and shots are left).
     void Reload();
     /// Fires the front projectile along the unit `direction` at `force` units per second; null
@@ -62,7 +62,7 @@ private:
 
     uint32_t _count = 0;
     std::deque<engine::Ref<IProjectile>> _queue;
-    engine::Ref<GameManager> _manager;
+    engine::Ref<IShooterHub> _hub;
     int32_t _forcedSoFar = 0;
     engine::Connections _connections;
 };

@@ -2,18 +2,19 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/BuyExtraBubbles.h"
-#include "game/GameManager.h"
+#include "data/ConfigData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "shooter/IExtraShotsOffer.h"
+#include "shooter/IShooterHub.h"
 
-void BubbleShooter::Initialize(GameManager& manager) {
-    _manager = manager;
+void BubbleShooter::Initialize(IShooterHub& hub) {
+    _hub = hub;
     _projectilesBeingShotParent = engine::Engine::Current().CreateObject(ProjectilesBeingShotParentName);
     _camera = engine::Camera::main();
-    if (bubbleMagazine) bubbleMagazine->Initialize(manager);
+    if (bubbleMagazine) bubbleMagazine->Initialize(hub);
 }
 
 void BubbleShooter::Start() {
@@ -21,16 +22,12 @@ void BubbleShooter::Start() {
 }
 
 void BubbleShooter::OnEnable() {
-    _connections += GameManager::OnGameWon.Subscribe([this] { Lock(); });
-    _connections += GameManager::OnGameLost.Subscribe([this] { Lock(); });
-    _connections += BuyExtraBubbles::OnBuySucceeded.Subscribe([this] { Unlock(); });
+    _connections += IShooterHub::OnGameWon.Subscribe([this] { Lock(); });
+    _connections += IShooterHub::OnGameLost.Subscribe([this] { Lock(); });
+    _connections += IExtraShotsOffer::OnBuySucceeded.Subscribe([this] { Unlock(); });
 }
 
 void BubbleShooter::OnDisable() { _connections.Clear(); }
-
-void BubbleShooter::OnValidate() {
-    if (!bubbleMagazine) bubbleMagazine = GetComponentInChildren<BubbleMagazine>(true);
-}
 
 glm::vec2 BubbleShooter::AimDirection() const {
     if (!bubbleMagazine) return glm::vec2(0.0f);
@@ -68,8 +65,8 @@ void BubbleShooter::AbandonAiming() {
 
 void BubbleShooter::Shoot() {
     if (SomethingIsBeingShot() || _state != ShooterState::Aiming || !IsOnScreen() || WarmingUp()) return;
-    if (!bubbleMagazine || !_manager) return;  // a shooter never initialised has nothing to fire
-    engine::Transform* shot = bubbleMagazine->Shoot(AimDirection(), _manager->Config().BubbleShootForce());
+    if (!bubbleMagazine || !_hub) return;  // a shooter never initialised has nothing to fire
+    engine::Transform* shot = bubbleMagazine->Shoot(AimDirection(), _hub->Config().BubbleShootForce());
     if (!shot) return;
     shot->SetParent(ProjectilesBeingShotParent(), true);
     bubbleMagazine->Reload();

@@ -3,14 +3,14 @@
 
 #include <glm/glm.hpp>
 
-#include "game/GameManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/events/Connections.h"
-#include "platform/events/Event.h"
 #include "platform/render/Camera.h"
 #include "shooter/BubbleMagazine.h"
+
+class IShooterHub;
 
 /// The launcher at the bottom of the screen: aims at the point under the finger while it is held
 /// clearly above the shooter, and fires the magazine's front projectile when it lifts. One shot is
@@ -29,7 +29,7 @@ public:
     BubbleShooter() = default;
     explicit BubbleShooter(engine::Ref<BubbleMagazine> bubbleMagazine) : bubbleMagazine(bubbleMagazine) {}
 
-    void Initialize(GameManager& manager);
+    void Initialize(IShooterHub& hub);
 
     ShooterState State() const { return _state; }
     glm::vec2 AimPoint() const { return _aimPoint; }
@@ -51,10 +51,9 @@ public:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
-    /// Editing aid: finds the magazine below the shooter when none is set.
-    void OnValidate();
 
 private:
+    friend class TemplateChecks;
     void Lock() { _state = ShooterState::Locked; }
     void Unlock() { _state = ShooterState::Idle; }
     bool IsOnScreen() const;
@@ -63,7 +62,7 @@ private:
     engine::Ref<BubbleMagazine> bubbleMagazine;
     ShooterState _state = ShooterState::Idle;
     glm::vec2 _aimPoint{0.0f};
-    engine::Ref<GameManager> _manager;
+    engine::Ref<IShooterHub> _hub;
     engine::Ref<engine::Camera> _camera;
     engine::Ref<engine::SceneObject> _projectilesBeingShotParent;
     engine::Connections _connections;

@@ -1,6 +1,7 @@
 #include "shooter/BubbleShooterSwitcher.h"
 
-#include "game/GameManager.h"
+#include "bubbles/IBubbleBoard.h"
+#include "data/ConfigData.h"
 
 void BubbleShooterSwitcher::TryGetParent() {
     if (!parentShooter) parentShooter = GetComponentInParent<BubbleShooter>();
@@ -8,7 +9,7 @@ void BubbleShooterSwitcher::TryGetParent() {
 
 void BubbleShooterSwitcher::Start() {
     // With one loaded projectile there is nothing to swap.
-    if (GameManager::Instance && GameManager::Instance->Config().BubbleQueueSize() <= 1)
+    if (IBubbleBoard::Current && IBubbleBoard::Current->Config().BubbleQueueSize() <= 1)
         gameObject().SetActive(false);
 }
 

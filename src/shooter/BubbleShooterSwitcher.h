@@ -11,7 +11,6 @@ public:
     explicit BubbleShooterSwitcher(engine::Ref<BubbleShooter> parentShooter) : parentShooter(parentShooter) {}
 
     void Awake() override { TryGetParent(); }
-    void OnValidate() { TryGetParent(); }
     void Start() override;
     void OnPointerDown() override;
 

@@ -1,6 +1,6 @@
 #include "shooter/BubbleShooterTouchInput.h"
 
-#include "game/TimeManager.h"
+#include "shooter/TimeManager.h"
 #include "platform/input/Input.h"
 
 void BubbleShooterTouchInput::Awake() {

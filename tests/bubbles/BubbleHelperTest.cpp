@@ -10,6 +10,7 @@
 #include "bubbles/BubbleFormation.h"
 #include "bubbles/BubbleHelper.h"
 #include "bubbles/SourceBubble.h"
+#include "data/BubbleData.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/CircleCollider2D.h"

@@ -144,7 +144,7 @@ TEST_F(ChainReactionTest, AShotAtTheSourceTakesTheWholeFormationAndSetsTheStarFr
     engine::Ref<BubbleFormationStar> star = formation.Source()->Star();
     engine::Ref<Bubble> shot = Fire(2, Board({0.0f, 10.0f}), {0.0f, -SPEED});
     bool stuckToSource = false;
-    engine::Connection watch = BubbleEffects::OnBubbleDestroyed.Subscribe([&] {
+    engine::Connection watch = Bubble::OnPopped.Subscribe([&] {
         if (shot && shot->FormationAttachedTo()) stuckToSource = true;
     });
     ASSERT_TRUE(StepUntil([&] { return events.Count("popped") > 0; }));
@@ -225,6 +225,28 @@ TEST_F(ChainReactionTest, AFormationGoneWithoutAManagerReportsNothing) {
     Step();
     EXPECT_EQ(events.Count("collected"), 1);
     EXPECT_EQ(events.Count("source destroyed"), 0);
+}
+
+TEST_F(ChainReactionTest, BubblesWithoutEffectsPopAndGoAllTheSame) {
+    // The pop is the bubble's own: what its effects draw is no part of it, so a formation whose
+    // bubbles carry none still takes every collected one off the board.
+    BubbleFormation& formation = Place(Column({0, 1}));
+    std::vector<engine::Ref<Bubble>> bubbles;
+    for (Bubble* bubble : formation.RemainingBubbles()) {
+        engine.Destroy(*bubble->GetComponent<BubbleEffects>());
+        bubbles.emplace_back(bubble);
+    }
+    Step();
+    for (const engine::Ref<Bubble>& bubble : bubbles) {
+        ASSERT_TRUE(bubble);
+        bubble->Initialize(Colour(0));  // caches its (now missing) effects again
+        ASSERT_EQ(bubble->Effects(), nullptr);
+    }
+    formation.Source()->DestroyParentFormation();
+    EXPECT_EQ(events.Count("popped"), 2);
+    EXPECT_EQ(events.Count("collected"), 2);
+    Step();
+    for (const engine::Ref<Bubble>& bubble : bubbles) EXPECT_FALSE(bubble) << "popped and destroyed";
 }
 
 class FormationBodyTest : public ChainReactionTest {};

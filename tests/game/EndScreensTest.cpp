@@ -11,7 +11,7 @@
 #include "game/BuyExtraBubbles.h"
 #include "game/FailScreen.h"
 #include "game/GameManager.h"
-#include "game/SettingsPanel.h"
+#include "presentation/SettingsPanel.h"
 #include "game/WinScreen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"

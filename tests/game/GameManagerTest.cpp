@@ -12,11 +12,12 @@
 #include "bubbles/SourceBubble.h"
 #include "data/GameData.h"
 #include "game/GameManager.h"
+#include "levels/LevelPhase.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/Layers.h"
 #include "platform/render/Camera.h"
-#include "shooter/BuildLimits.h"
+#include "shooter/BubbleShooter.h"
 #include "shooter/Walls.h"
 #include "support/GameFixture.h"
 
@@ -93,9 +94,8 @@ TEST_F(GameManagerTest, LevelOneIsBuiltInOneFrameWithEveryBubbleAttachedAndColou
     EXPECT_NE(bubbles[0].second->Data(), bubbles[1].second->Data());
     for (auto* source : engine.FindObjectsOfType<SourceBubble>()) EXPECT_TRUE(source->FormationAttachedTo());
 
-    // Editing aids are gone after the first frame; so are the colour pickers.
+    // The colour pickers are gone after the first frame.
     Step();
-    EXPECT_TRUE(engine.FindObjectsOfType<BuildLimits>().empty());
     EXPECT_TRUE(engine.FindObjectsOfType<BubbleColorPicker>().empty());
 }
 

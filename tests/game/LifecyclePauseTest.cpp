@@ -7,8 +7,8 @@
 #include <SDL.h>
 
 #include "game/LifecyclePause.h"
-#include "game/SettingsPanel.h"
-#include "game/TimeManager.h"
+#include "presentation/SettingsPanel.h"
+#include "shooter/TimeManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingBackend.h"
 #include "platform/core/Time.h"

@@ -3,8 +3,8 @@
 // control swaps nothing. The dim over the field takes those presses.
 #include <gtest/gtest.h>
 
-#include "game/SettingsPanel.h"
-#include "game/TimeManager.h"
+#include "presentation/SettingsPanel.h"
+#include "shooter/TimeManager.h"
 #include "platform/input/InputSystem.h"
 #include "shooter/BubbleShooterProjectionLine.h"
 #include "shooter/BubbleShooterSwitcher.h"

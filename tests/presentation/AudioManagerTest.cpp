@@ -26,6 +26,7 @@
 #include "presentation/BubbleEffects.h"
 #include "shooter/BubbleShooter.h"
 #include "support/EngineFixture.h"
+#include "support/Happenings.h"
 #include "support/TempFolder.h"
 
 namespace {
@@ -44,7 +45,7 @@ std::shared_ptr<const engine::AudioClip> Tone(const std::string& name, float sec
 struct Moment {
     const char* clip;
     AudioData AudioManager::Fields::*field;
-    std::function<void()> raise;
+    std::function<void(engine::Engine&)> raise;
     float minPitch, maxPitch;
     float volume;
 };
@@ -53,23 +54,23 @@ struct Moment {
 /// volume of its own, so a mixed-up field shows.
 std::vector<Moment> Moments() {
     return {
-        {"bubbleExplode", &AudioManager::Fields::bubbleExplode, [] { BubbleEffects::OnBubbleDestroyed.Invoke(); },
+        {"bubbleExplode", &AudioManager::Fields::bubbleExplode, [](engine::Engine& e) { testing_support::PopABubble(e); },
          0.95f, 1.05f, 0.6f},
-        {"bubbleCollision", &AudioManager::Fields::bubbleCollision, [] { Bubble::OnCollided.Invoke(); }, 0.95f, 1.05f,
+        {"bubbleCollision", &AudioManager::Fields::bubbleCollision, [](engine::Engine& e) { testing_support::BubbleTouchesAWall(e); }, 0.95f, 1.05f,
          0.7f},
-        {"projectileShot", &AudioManager::Fields::projectileShot, [] { BubbleShooter::OnProjectileShot.Invoke(); },
+        {"projectileShot", &AudioManager::Fields::projectileShot, [](engine::Engine&) { BubbleShooter::OnProjectileShot.Invoke(); },
          0.95f, 1.05f, 0.8f},
-        {"bombCollision", &AudioManager::Fields::bombCollision, [] { BubbleBomb::OnCollided.Invoke(); }, 0.95f, 1.05f,
+        {"bombCollision", &AudioManager::Fields::bombCollision, [](engine::Engine& e) { testing_support::BombTouchesAWall(e); }, 0.95f, 1.05f,
          0.9f},
-        {"sourceDestroy", &AudioManager::Fields::sourceDestroy, [] { BubbleFormation::OnSourceDestroyed.Invoke(); },
+        {"sourceDestroy", &AudioManager::Fields::sourceDestroy, [](engine::Engine&) { BubbleFormation::OnSourceDestroyed.Invoke(); },
          0.98f, 1.02f, 1.1f},
-        {"bubbleStuck", &AudioManager::Fields::bubbleStuck, [] { BubbleFormation::OnBubbleStuck.Invoke(); }, 0.95f,
+        {"bubbleStuck", &AudioManager::Fields::bubbleStuck, [](engine::Engine& e) { testing_support::ShotSticksAlone(e); }, 0.95f,
          1.05f, 1.2f},
-        {"phaseStart", &AudioManager::Fields::phaseStart, [] { GameManager::OnPhaseStarted.Invoke(); }, 1.0f, 1.0f,
+        {"phaseStart", &AudioManager::Fields::phaseStart, [](engine::Engine&) { GameManager::OnPhaseStarted.Invoke(); }, 1.0f, 1.0f,
          1.3f},
-        {"lose", &AudioManager::Fields::lose, [] { GameManager::OnGameLost.Invoke(); }, 1.0f, 1.0f, 1.4f},
-        {"win", &AudioManager::Fields::win, [] { GameManager::OnGameWon.Invoke(); }, 1.0f, 1.0f, 1.5f},
-        {"bombExplode", &AudioManager::Fields::bombExplode, [] { AudioManager::Instance->PlayBombExplodeAudio(); },
+        {"lose", &AudioManager::Fields::lose, [](engine::Engine&) { GameManager::OnGameLost.Invoke(); }, 1.0f, 1.0f, 1.4f},
+        {"win", &AudioManager::Fields::win, [](engine::Engine&) { GameManager::OnGameWon.Invoke(); }, 1.0f, 1.0f, 1.5f},
+        {"bombExplode", &AudioManager::Fields::bombExplode, [](engine::Engine& e) { testing_support::BombExplodes(e); },
          0.95f, 1.05f, 1.6f},
     };
 }
@@ -113,7 +114,7 @@ protected:
     void RaiseAll() {
         for (const Moment& moment : Moments()) {
             Step();
-            moment.raise();
+            moment.raise(engine);
         }
     }
 
@@ -131,7 +132,7 @@ TEST_F(AudioManagerTest, EveryMomentPlaysItsClipOnceOnATemporaryObjectAtItsPitch
         for (int i = 0; i < TIMES; ++i) {
             Step();  // a frame apart: pops closer than that are one sound
             const size_t before = TempAudio().size();
-            moment.raise();
+            moment.raise(engine);
             const auto objects = TempAudio();
             ASSERT_EQ(objects.size(), before + 1);
             engine::SceneObject& object = *objects.back();
@@ -175,34 +176,34 @@ TEST_F(AudioManagerTest, PopsSoundOncePerFrameOfGameTime) {
     MakeManager();
     // The very first pop sounds, even at time 0; the other nineteen of its frame do not.
     ASSERT_EQ(engine::Time::time(), 0.0f);
-    for (int i = 0; i < 20; ++i) BubbleEffects::OnBubbleDestroyed.Invoke();
+    for (int i = 0; i < 20; ++i) testing_support::PopABubble(engine);
     EXPECT_EQ(PlaysOf("bubbleExplode").size(), 1u);
     // The next frame's pop sounds: frames are more than 0.001 s apart.
     Step();
-    BubbleEffects::OnBubbleDestroyed.Invoke();
+    testing_support::PopABubble(engine);
     EXPECT_EQ(PlaysOf("bubbleExplode").size(), 2u);
 
     // Paused, game time stands still: nothing more until it runs again.
     engine::Time::SetTimeScale(0.0f);
     for (int i = 0; i < 5; ++i) {
         Step();
-        BubbleEffects::OnBubbleDestroyed.Invoke();
+        testing_support::PopABubble(engine);
     }
     EXPECT_EQ(PlaysOf("bubbleExplode").size(), 2u);
     engine::Time::SetTimeScale(1.0f);
     Step();
-    BubbleEffects::OnBubbleDestroyed.Invoke();
+    testing_support::PopABubble(engine);
     EXPECT_EQ(PlaysOf("bubbleExplode").size(), 3u);
 
     // A silent pop still counts as the frame's pop: sound switched on after it adds none.
     Step();
     AudioManager::SetIsEnabled(false);
-    BubbleEffects::OnBubbleDestroyed.Invoke();
+    testing_support::PopABubble(engine);
     AudioManager::SetIsEnabled(true);
-    BubbleEffects::OnBubbleDestroyed.Invoke();
+    testing_support::PopABubble(engine);
     EXPECT_EQ(PlaysOf("bubbleExplode").size(), 3u);
     Step();
-    BubbleEffects::OnBubbleDestroyed.Invoke();
+    testing_support::PopABubble(engine);
     EXPECT_EQ(PlaysOf("bubbleExplode").size(), 4u);
 }
 
@@ -252,9 +253,8 @@ TEST_F(AudioManagerTest, ListensOnlyWhileEnabledAndTheNewestManagerIsTheInstance
 
     second.SetEnabled(false);
     for (const Moment& moment : Moments()) {
-        if (moment.field == &AudioManager::Fields::bombExplode) continue;  // asked for directly
         Step();
-        moment.raise();
+        moment.raise(engine);
     }
     EXPECT_TRUE(recorder->plays().empty());
     second.SetEnabled(true);

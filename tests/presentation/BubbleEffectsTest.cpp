@@ -27,7 +27,7 @@
 #include "presentation/BubbleEffects.h"
 #include "presentation/BubbleLiquid.h"
 #include "presentation/BubbleSplatter.h"
-#include "presentation/DestroySelfAfter.h"
+#include "bubbles/DestroySelfAfter.h"
 #include "scenes/BubbleLook.h"
 #include "scenes/Scenes.h"
 #include "scenes/SplatterTemplate.h"
@@ -149,10 +149,10 @@ TEST_P(PopTest, LeavesItsDecalAndBurstRaisesTheEventThenGoesAtTheFramesEnd) {
         size_t splatters, bursts;
     };
     std::vector<Seen> seen;
-    auto connection = BubbleEffects::OnBubbleDestroyed.Subscribe([&] {
+    auto connection = Bubble::OnPopped.Subscribe([&] {
         seen.push_back({object && !object->IsPendingDestroy(), Splatters().size(), Bursts().size()});
     });
-    bubble.Effects()->Explode();
+    bubble.Pop();
 
     const size_t decals = c.splatterInCatalogue && c.managerRunning ? 1 : 0;
     ASSERT_EQ(seen.size(), 1u);
@@ -198,7 +198,7 @@ TEST_F(EffectsTest, ABubbleAlreadyGoneDoesNotPopAgain) {
         bool objectGoes;
     };
     const Case cases[] = {
-        {"popped earlier this frame", [](Bubble& b) { b.Effects()->Explode(); }, true},
+        {"popped earlier this frame", [](Bubble& b) { b.Pop(); }, true},
         {"destroyed this frame by other code", [this](Bubble& b) { engine.Destroy(b.gameObject()); }, true},
         {"its formation destroyed this frame",
          [this](Bubble& b) {
@@ -219,13 +219,18 @@ TEST_F(EffectsTest, ABubbleAlreadyGoneDoesNotPopAgain) {
         Bubble& bubble = Spawn();
         BubbleEffects& effects = *bubble.GetComponent<BubbleEffects>();
         Ref<SceneObject> object = bubble.gameObject();
+        const Ref<Bubble> popped = bubble;
         Step();
         c.before(bubble);
         const size_t splatters = Splatters().size(), bursts = Bursts().size();
         int events = 0;
-        auto connection = BubbleEffects::OnBubbleDestroyed.Subscribe([&] { ++events; });
+        auto connection = Bubble::OnPopped.Subscribe([&] { ++events; });
 
-        effects.Explode();
+        // With its Bubble gone there is nothing to pop: its effects alone show nothing either.
+        if (popped)
+            popped->Pop();
+        else
+            effects.ShowPop();
         EXPECT_EQ(events, 0);
         EXPECT_EQ(Splatters().size(), splatters);
         EXPECT_EQ(Bursts().size(), bursts);
@@ -411,7 +416,7 @@ TEST_F(EffectsTest, DisconnectedBubbleFallsFreeWithoutItsLogicAndGoesAfterThreeS
     const int order = glass.sortingOrder;
     const glm::vec3 start = bubble->transform().position();
 
-    bubble->Effects()->Disconnect();
+    bubble->GetComponent<BubbleEffects>()->Disconnect();
     EXPECT_FALSE(bubble->FormationAttachedTo());
     EXPECT_EQ(bubble->transform().parent(), nullptr);
     ExpectNear(bubble->transform().position(), start, "it comes loose where it hung");

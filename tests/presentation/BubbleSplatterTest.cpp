@@ -10,7 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "presentation/BubbleSplatter.h"
-#include "presentation/DestroySelfAfter.h"
+#include "bubbles/DestroySelfAfter.h"
 #include "scenes/BubbleLook.h"
 #include "scenes/SplatterTemplate.h"
 #include "support/EngineFixture.h"

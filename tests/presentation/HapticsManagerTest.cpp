@@ -19,6 +19,7 @@
 #include "presentation/BubbleEffects.h"
 #include "presentation/HapticsManager.h"
 #include "support/EngineFixture.h"
+#include "support/Happenings.h"
 #include "support/GameFixture.h"
 #include "support/TempFolder.h"
 
@@ -28,17 +29,17 @@ using engine::HapticPreset;
 
 struct Moment {
     const char* name;
-    std::function<void()> raise;
+    std::function<void(engine::Engine&)> raise;
     HapticPreset HapticsManager::*field;
 };
 
 const std::vector<Moment>& Moments() {
     static const std::vector<Moment> moments = {
-        {"source destroyed", [] { BubbleFormation::OnSourceDestroyed.Invoke(); }, &HapticsManager::sourceDestroyed},
-        {"bubble popped", [] { BubbleEffects::OnBubbleDestroyed.Invoke(); }, &HapticsManager::bubblePopped},
-        {"bomb exploded", [] { BubbleBomb::OnExploded.Invoke(); }, &HapticsManager::bombExploded},
-        {"won", [] { GameManager::OnGameWon.Invoke(); }, &HapticsManager::gameWon},
-        {"lost", [] { GameManager::OnGameLost.Invoke(); }, &HapticsManager::gameLost},
+        {"source destroyed", [](engine::Engine&) { BubbleFormation::OnSourceDestroyed.Invoke(); }, &HapticsManager::sourceDestroyed},
+        {"bubble popped", [](engine::Engine& e) { testing_support::PopABubble(e); }, &HapticsManager::bubblePopped},
+        {"bomb exploded", [](engine::Engine& e) { testing_support::BombExplodes(e); }, &HapticsManager::bombExploded},
+        {"won", [](engine::Engine&) { GameManager::OnGameWon.Invoke(); }, &HapticsManager::gameWon},
+        {"lost", [](engine::Engine&) { GameManager::OnGameLost.Invoke(); }, &HapticsManager::gameLost},
     };
     return moments;
 }
@@ -81,7 +82,7 @@ TEST_F(HapticsManagerTest, EveryMomentPlaysItsOwnPreset) {
     for (const Moment& moment : Moments()) {
         SCOPED_TRACE(moment.name);
         const size_t before = recorder->plays().size();
-        moment.raise();
+        moment.raise(engine);
         ASSERT_EQ(recorder->plays().size(), before + 1);
         EXPECT_EQ(recorder->plays().back().preset, manager->*moment.field);
     }
@@ -89,7 +90,7 @@ TEST_F(HapticsManagerTest, EveryMomentPlaysItsOwnPreset) {
 
 TEST_F(HapticsManagerTest, SwitchedOffNothingGetsThroughUntilSwitchedOnAgain) {
     engine::Haptics::SetHapticsActive(false);
-    for (const Moment& moment : Moments()) moment.raise();
+    for (const Moment& moment : Moments()) moment.raise(engine);
     EXPECT_TRUE(recorder->plays().empty());
     // Still listening: the very next moment after switching on vibrates.
     engine::Haptics::SetHapticsActive(true);
@@ -98,10 +99,10 @@ TEST_F(HapticsManagerTest, SwitchedOffNothingGetsThroughUntilSwitchedOnAgain) {
 }
 
 TEST_F(HapticsManagerTest, EveryPopOfAFrameVibratesAndADisabledManagerIsDeaf) {
-    for (int i = 0; i < 20; ++i) BubbleEffects::OnBubbleDestroyed.Invoke();
+    for (int i = 0; i < 20; ++i) testing_support::PopABubble(engine);
     EXPECT_EQ(Played(), std::vector<HapticPreset>(20, HapticPreset::LightImpact)) << "no throttle";
     manager->SetEnabled(false);
-    for (const Moment& moment : Moments()) moment.raise();
+    for (const Moment& moment : Moments()) moment.raise(engine);
     EXPECT_EQ(recorder->plays().size(), 20u);
 }
 

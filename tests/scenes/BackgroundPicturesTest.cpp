@@ -12,6 +12,7 @@
 
 #include "bubbles/Bubble.h"
 #include "game/GameManager.h"
+#include "levels/LevelPhase.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"

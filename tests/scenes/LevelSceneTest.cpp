@@ -7,6 +7,7 @@
 #include "bubbles/Bubble.h"
 #include "bubbles/BubbleFormation.h"
 #include "game/GameManager.h"
+#include "levels/LevelPhase.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "support/GameFixture.h"

@@ -8,6 +8,7 @@
 
 #include "bubbles/BubbleBomb.h"
 #include "bubbles/BubbleFormation.h"
+#include "levels/LevelPhase.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/LineRenderer.h"
 #include "presentation/BubbleEffects.h"
@@ -58,7 +59,7 @@ TEST_F(BombPicturesTest, ABombIsLoadedLitAndItsBlastPopsTheBubblesItReaches) {
     ASSERT_NE(dynamic_cast<BubbleBomb*>(Magazine().TopBubble()), nullptr);
     int popped = 0, exploded = 0;
     engine::Connections connections;
-    connections += BubbleEffects::OnBubbleDestroyed.Subscribe([&] { ++popped; });
+    connections += Bubble::OnPopped.Subscribe([&] { ++popped; });
     connections += BubbleBomb::OnExploded.Subscribe([&] { ++exploded; });
     // Aim straight at the nearest bubble of the first formation.
     const BubbleFormation* formation = Manager().CurrentPhase()->BubbleFormations().front();

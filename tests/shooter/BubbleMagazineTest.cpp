@@ -8,6 +8,7 @@
 #include "bubbles/BubbleBomb.h"
 #include "bubbles/BubbleColorPicker.h"
 #include "data/GameData.h"
+#include "levels/LevelInfo.h"
 #include "game/BuyExtraBubbles.h"
 #include "platform/Log.h"
 #include "platform/core/Time.h"
@@ -15,11 +16,29 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/ui/Text.h"
 #include "shooter/BubbleMagazineCounter.h"
+#include "shooter/IShooterHub.h"
 #include "support/ShootingFixture.h"
 
 namespace {
 
 using namespace testing_support;
+
+/// The running level as the magazine sees it, but with one shot: a magazine initialised with it
+/// writes a count of 1.
+class OneShotLevel : public engine::Behaviour<OneShotLevel>, public IShooterHub {
+public:
+    engine::Ref<GameManager> running;
+
+    const ConfigData& Config() const override { return running->Config(); }
+    bool IsPlaying() const override { return running->IsPlaying(); }
+    std::vector<BubbleFormation*> FormationsInPlay() const override { return running->FormationsInPlay(); }
+    const PrefabsData& Prefabs() const override { return running->Prefabs(); }
+    LevelInfo& Level() const override { return _level; }
+    std::shared_ptr<const BubbleData> GetRandomBubbleData() const override { return running->GetRandomBubbleData(); }
+
+private:
+    mutable LevelInfo _level{1, {}};
+};
 
 engine::Component& Object(IProjectile* projectile) { return dynamic_cast<engine::Component&>(*projectile); }
 
@@ -134,7 +153,9 @@ TEST_F(BubbleMagazineTest, TheCounterShowsEveryWriteOfTheCount) {
     const float into = animator->stateTime();
     EXPECT_GT(into, 0.0f);
     // The same value written again still boops: the clip starts over.
-    BubbleMagazine::OnCountChanged.Invoke(1);
+    auto& oneShot = engine.CreateObject("One shot left").AddComponent<OneShotLevel>();
+    oneShot.running = GameManager::Instance;
+    Magazine().Initialize(oneShot);
     Step();
     EXPECT_EQ(text->text, "1");
     EXPECT_LT(animator->stateTime(), into);

@@ -7,6 +7,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "shooter/BubbleShooterSwitcher.h"
+#include "support/Happenings.h"
 #include "support/ShootingFixture.h"
 
 namespace {
@@ -157,7 +158,7 @@ TEST_F(BubbleShooterTest, LockedByAWinOrALossUntilExtraShotsAreBought) {
         ReleaseAt(Above());
         Step();
         EXPECT_EQ(shots, 0);
-        BuyExtraBubbles::OnBuySucceeded.Invoke();
+        BuyExtraShots(engine);
         EXPECT_EQ(Shooter().State(), State::Idle);
     }
     TapAt(Above());

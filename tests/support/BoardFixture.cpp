@@ -25,7 +25,7 @@ BoardFixture::BoardFixture(const std::string& assets, int32_t levelsFinished) : 
     _connections += BubbleFormation::OnBubbleCollected.Subscribe(events.Noter("collected"));
     _connections += BubbleFormation::OnChainReactionFinished.Subscribe(events.Noter("finished"));
     _connections += BubbleFormation::OnSourceDestroyed.Subscribe(events.Noter("source destroyed"));
-    _connections += BubbleEffects::OnBubbleDestroyed.Subscribe(events.Noter("popped"));
+    _connections += Bubble::OnPopped.Subscribe(events.Noter("popped"));
     _connections += Bubble::OnCollided.Subscribe(events.Noter("collided"));
     _connections += IProjectile::OnDied.Subscribe(events.Noter("died"));
 }

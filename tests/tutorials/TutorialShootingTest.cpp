@@ -12,6 +12,7 @@
 #include "levels/LevelPhase.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
+#include "support/Happenings.h"
 #include "support/ShootingFixture.h"
 #include "tutorials/Tutorial_Shooting.h"
 
@@ -118,13 +119,13 @@ TEST_F(TutorialShootingTest, AShotHidesItUntilItsChainReactionFinishesAndTwoFini
 
 TEST_F(TutorialShootingTest, AProjectileUsedUpByReboundsLetsItShowAgainWithoutCounting) {
     ASSERT_TRUE(StepUntilShowing());
-    // What the shooter and an exhausted projectile raise; nothing is really in flight here.
+    // What the shooter raises, and a projectile of its own used up; nothing the shooter fired is in flight.
     BubbleShooter::OnProjectileShot.Invoke();
     for (int i = 0; i < 64; ++i) {
         Step();
         ASSERT_FALSE(Showing());
     }
-    IProjectile::OnDied.Invoke();
+    testing_support::ProjectileUsedUp(engine);
     Step();
     EXPECT_TRUE(Showing());
     EXPECT_EQ(Tutorial().TimesShowedHand(), 0);
@@ -191,7 +192,7 @@ TEST_F(TutorialShootingTest, OnceTheLastPhaseIsClearedTheHandStaysWhereItIs) {
     ASSERT_TRUE(StepUntilShowing());
     ShootAt(SOURCE);
     ASSERT_EQ(Manager().CurrentPhase(), nullptr) << "the fixture's level has one phase";
-    IProjectile::OnDied.Invoke();  // lifts the shot's hiding, so the hand shows with nothing to aim at
+    testing_support::ProjectileUsedUp(engine);  // lifts the shot's hiding, so the hand shows with nothing to aim at
     Step();
     ASSERT_TRUE(Showing());
     const glm::vec3 at = Hand().transform().position();

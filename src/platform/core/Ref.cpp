@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 
 namespace engine {
@@ -42,6 +43,15 @@ void CloneMap::RemapRecordedRefs() {
 namespace detail {
 void RefRecorder::Record(void* ref, Retarget retarget) { _active->_impl->refs[ref] = retarget; }
 void RefRecorder::Forget(void* ref) { _active->_impl->refs.erase(ref); }
+
+void* CopiedPart(const Object& original, const void* target, Object& copy) {
+    if (typeid(original) != typeid(copy)) return nullptr;
+    // The offset is taken from the most-derived object, so it holds for a target reached through
+    // any base (an interface beside Object included).
+    const auto* originalStart = static_cast<const char*>(dynamic_cast<const void*>(&original));
+    auto* copyStart = static_cast<char*>(dynamic_cast<void*>(&copy));
+    return copyStart + (static_cast<const char*>(target) - originalStart);
+}
 
 void ThrowEmptyRefDereferenced(const std::type_info& type) {
     int status = 0;

@@ -141,16 +141,23 @@ private:
     CloneMap* _previous;
 };
 
+namespace detail {
+/// Where the copy holds the part the original's Ref points at: `target` lies inside `original`,
+/// and `copy` was made from `original` by its own type's copy constructor, so the part sits at the
+/// same offset from the start of the whole object in both. Null when the two are of different
+/// types. Needs nothing of the Ref's T, so a Ref can be copied where T is only declared.
+void* CopiedPart(const Object& original, const void* target, Object& copy);
+}  // namespace detail
+
 template <class T>
 void Ref<T>::RetargetThunk(void* self, const CloneMap& map) {
     auto& ref = *static_cast<Ref<T>*>(self);
     Object* copy = map.Find(ref._handle);
     if (!copy) return;
-    if constexpr (std::is_base_of_v<Object, T>) {
-        ref.Set(static_cast<T*>(copy));
-    } else {
-        ref.Set(dynamic_cast<T*>(copy));
-    }
+    const Object* original = ObjectTable::Find(ref._handle);
+    void* part = original ? detail::CopiedPart(*original, ref._ptr, *copy) : nullptr;
+    ref._ptr = static_cast<T*>(part);
+    ref._handle = part ? copy->Handle() : ObjectHandle{};
 }
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "presentation/DestroySelfAfter.h"
+#include "bubbles/DestroySelfAfter.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "data/GameData.h"
-#include "game/SettingsPanel.h"
-#include "game/TimeManager.h"
+#include "presentation/SettingsPanel.h"
+#include "shooter/TimeManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -21,6 +21,7 @@
 #include "presentation/AudioManager.h"
 #include "presentation/BubbleEffects.h"
 #include "presentation/MusicManager.h"
+#include "support/Happenings.h"
 #include "support/ShootingFixture.h"
 
 namespace {
@@ -114,14 +115,14 @@ TEST_F(SettingsPanelTest, TheHapticsSwitchStoresItsSettingAndSwitchesTheLibrary)
     EXPECT_FALSE(engine::Haptics::hapticsActive());
     ExpectIcons(*panel, true, false);
     EXPECT_TRUE(Music().isPlaying()) << "the other switch is untouched";
-    BubbleEffects::OnBubbleDestroyed.Invoke();
+    testing_support::PopABubble(engine);
     EXPECT_TRUE(vibrations->plays().empty());
 
     Press(*panel, "Haptics");
     EXPECT_TRUE(GameData::HapticsSetting());
     EXPECT_TRUE(engine::Haptics::hapticsActive());
     ExpectIcons(*panel, true, true);
-    BubbleEffects::OnBubbleDestroyed.Invoke();
+    testing_support::PopABubble(engine);
     EXPECT_EQ(vibrations->plays().size(), 1u);
 }
 

@@ -1,4 +1,4 @@
-#include "presentation/DestroySelfAfter.h"
+#include "bubbles/DestroySelfAfter.h"
 
 #include "platform/core/Engine.h"
 

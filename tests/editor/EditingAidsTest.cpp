@@ -5,13 +5,14 @@
 
 #include "bubbles/Bubble.h"
 #include "bubbles/BubbleColorPicker.h"
-#include "bubbles/BubbleEditor.h"
 #include "bubbles/BubbleFormation.h"
 #include "bubbles/BubbleFormationSource.h"
-#include "bubbles/BubbleFormationSourceEditor.h"
 #include "bubbles/BubbleFormationStar.h"
-#include "bubbles/NoOverlapForcer.h"
 #include "bubbles/SourceBubble.h"
+#include "editor/BubbleEditor.h"
+#include "editor/BubbleFormationSourceEditor.h"
+#include "editor/NoOverlapForcer.h"
+#include "editor/TemplateChecks.h"
 #include "game/GameManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -50,48 +51,30 @@ TEST_F(ColourPickerTest, ADesignerMayOnlyIntroduceTheNextColourOfTheTable) {
             bubble.AddComponent<Bubble>();
             picker = &bubble.AddComponent<BubbleColorPicker>(table[static_cast<size_t>(index)].second);
         }
-        const auto offered = picker->ColorsAvailable();
+        const auto offered = TemplateChecks::ColorsAvailable(*picker);
         ASSERT_EQ(offered.size(), c.offered);
         for (size_t i = 0; i < offered.size(); ++i) EXPECT_EQ(offered[i].first, table[i].first);
     }
     SceneObject& loose = engine.CreateTemplate("Loose bubble");
-    EXPECT_TRUE(loose.AddComponent<BubbleColorPicker>(table[1].second).ColorsAvailable().empty())
+    EXPECT_TRUE(TemplateChecks::ColorsAvailable(loose.AddComponent<BubbleColorPicker>(table[1].second)).empty())
         << "outside a formation there is nothing to pick from";
 }
 
 TEST_F(ColourPickerTest, ValidationFillsAnUnsetIdentifierAndWhatABubbleNeeds) {
     SceneObject& bubble = engine.CreateTemplate("Bubble");
     auto& picker = bubble.AddComponent<BubbleColorPicker>();
-    picker.OnValidate();
+    TemplateChecks::Validate(picker);
     EXPECT_EQ(picker.ColorID(), BubbleColorPicker::Colors[0].second);
     auto& blue = engine.CreateTemplate("Blue").AddComponent<BubbleColorPicker>(BubbleColorPicker::Colors[1].second);
-    blue.OnValidate();
+    TemplateChecks::Validate(blue);
     EXPECT_EQ(blue.ColorID(), BubbleColorPicker::Colors[1].second);
 
     SceneObject& bare = engine.CreateTemplate("Bare");
     auto& validated = bare.AddComponent<Bubble>();
-    validated.OnValidate();
-    validated.OnValidate();
+    TemplateChecks::Validate(validated);
+    TemplateChecks::Validate(validated);
     EXPECT_EQ(bare.GetComponents<BubbleColorPicker>().size(), 1u);
     EXPECT_EQ(bare.GetComponents<BubbleEffects>().size(), 1u);
-}
-
-class SourceLookupTest : public testing_support::EngineFixture {};
-
-TEST_F(SourceLookupTest, ASourceLeftWithoutItsStarFindsTheOneBelowItAndASourceBubbleItsSource) {
-    SceneObject& formation = Make("Formation");
-    auto& owner = formation.AddComponent<BubbleFormation>();
-    SceneObject& sourceObject = Make("Source", &formation.transform());
-    SceneObject& starObject = Make("Star", &sourceObject.transform());
-    auto& star = starObject.AddComponent<BubbleFormationStar>();
-    SceneObject& target = Make("SourceBubble", &sourceObject.transform());
-    auto& sourceBubble = target.AddComponent<SourceBubble>();
-    auto& source = sourceObject.AddComponent<BubbleFormationSource>();
-    EXPECT_EQ(source.Star(), &star);
-    EXPECT_EQ(source.ParentFormation(), &owner);
-    EXPECT_EQ(sourceBubble.ParentSource(), nullptr) << "made before its source";
-    auto& late = Make("Late", &sourceObject.transform()).AddComponent<SourceBubble>();
-    EXPECT_EQ(late.ParentSource(), &source);
 }
 
 class EditingAidsTest : public testing_support::BoardFixture {};

@@ -1,9 +1,8 @@
-#include "shooter/BuildLimits.h"
+#include "editor/BubbleFormationSourceEditor.h"
 
 #include "platform/Application.h"
 #include "platform/core/Engine.h"
 
-void BuildLimits::Awake() {
-    // The object itself stays: only the editing aid goes.
+void BubbleFormationSourceEditor::Awake() {
     if (!engine::Application::isEditor()) engine::Destroy(*this);
 }

@@ -1,7 +1,7 @@
-#include "game/SettingsPanel.h"
+#include "presentation/SettingsPanel.h"
 
 #include "data/GameData.h"
-#include "game/TimeManager.h"
+#include "shooter/TimeManager.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/Haptics.h"
 #include "presentation/AudioManager.h"

@@ -1,4 +1,4 @@
-#include "game/TimeManager.h"
+#include "shooter/TimeManager.h"
 
 #include "platform/core/Time.h"
 

@@ -1,4 +1,4 @@
-#include "bubbles/BubbleEditor.h"
+#include "editor/BubbleEditor.h"
 
 #include "bubbles/Bubble.h"
 #include "platform/Application.h"

@@ -1,0 +1,17 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+/// What a bubble shows of its own moments. The bubble decides and announces them; the effects on
+/// its object only draw them, so a bubble without effects plays exactly the same.
+class IBubbleEffects {
+public:
+    /// The bubble pops now: the splatter and the burst appear where it is, before the pop is
+    /// announced and the bubble destroyed.
+    virtual void ShowPop() = 0;
+    /// The bubble has just been placed in its slot after touching the formation at `startPos`:
+    /// the visuals start there and ease into the slot.
+    virtual void AttachToFormation(glm::vec3 startPos) = 0;
+
+protected:
+    ~IBubbleEffects() = default;
+};
