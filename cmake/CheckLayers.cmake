@@ -66,5 +66,16 @@ endif()
 if(problems GREATER 0)
   message(FATAL_ERROR "${problems} include(s) reach a layer above; the order is ${BUBBLES_LAYERS}")
 endif()
+
+# An owner-only event has one way in besides its owner, for tests of its listeners; the game and
+# the engine must never open it (tests/support/RaiseEvent.h is its only definition).
+file(GLOB_RECURSE sources LIST_DIRECTORIES false ${SOURCE_DIR}/src/*)
+foreach(file ${sources})
+  file(STRINGS ${file} opened REGEX "OwnedEventTestAccess[ \t]*({|$)")
+  if(opened)
+    file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+    message(FATAL_ERROR "${shown} defines OwnedEventTestAccess: only tests may raise another class's event")
+  endif()
+endforeach()
 list(JOIN order " < " shown)
 message(STATUS "No cycle: ${shown}")

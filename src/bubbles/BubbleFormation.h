@@ -22,11 +22,11 @@ class SourceBubble;
 class BubbleFormation : public engine::Behaviour<BubbleFormation> {
 public:
     /// 0.1 s after a chain reaction's last step (never for one cut short by the formation's end).
-    static inline engine::Event<> OnChainReactionFinished;
+    static inline engine::OwnedEvent<BubbleFormation> OnChainReactionFinished;
     /// Once, when the formation is destroyed while the level is being played.
-    static inline engine::Event<> OnSourceDestroyed;
+    static inline engine::OwnedEvent<BubbleFormation> OnSourceDestroyed;
     /// For every bubble the formation pops as collected.
-    static inline engine::Event<> OnBubbleCollected;
+    static inline engine::OwnedEvent<BubbleFormation> OnBubbleCollected;
     /// A shot's same-coloured group was too small to pop.
     static inline engine::OwnedEvent<BubbleFormation> OnBubbleStuck;
 

@@ -180,7 +180,7 @@ void GameManager::AdvancePhaseOrWin() {
     if (!_remainingPhases.empty())
         StartCoroutine(Co_AdvancePhase());
     else
-        OnGameWon.Invoke();
+        RaiseGameWon();
     OnPhaseWon.Invoke();
 }
 
@@ -212,7 +212,7 @@ void GameManager::CheckIfGameLost() {
     // The last shot may still be flying when an earlier shot's chain reaction ends: it could
     // still clear the level, so the test waits for it to land.
     if (_shooter->ProjectileInFlight()) return;
-    OnGameLost.Invoke();
+    RaiseGameLost();
 }
 
 void GameManager::HandleWin() {

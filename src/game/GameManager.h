@@ -34,8 +34,8 @@ class SceneObject;
 class GameManager : public engine::Behaviour<GameManager>, public IShooterHub {
 public:
     static inline engine::OwnedEvent<GameManager, int32_t> OnLevelStarted;
-    static inline engine::Event<> OnPhaseStarted;
-    static inline engine::Event<> OnPhaseWon;
+    static inline engine::OwnedEvent<GameManager> OnPhaseStarted;
+    static inline engine::OwnedEvent<GameManager> OnPhaseWon;
 
     static constexpr float SpacingBetweenPhases = 25.0f;
     /// How long the remaining phases take to slide down one place.

@@ -7,6 +7,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 #include "platform/events/Connections.h"
+#include "platform/events/OwnedEvent.h"
 #include "platform/render/Camera.h"
 #include "shooter/BubbleMagazine.h"
 
@@ -19,7 +20,7 @@ class BubbleShooter : public engine::Behaviour<BubbleShooter> {
 public:
     enum class ShooterState : int32_t { Idle = 0, Aiming = 1, AimingAbandoned = 2, Locked = 3 };
 
-    static inline engine::Event<> OnProjectileShot;
+    static inline engine::OwnedEvent<BubbleShooter> OnProjectileShot;
     static constexpr const char* ProjectilesBeingShotParentName = "ProjectilesBeingShotParent";
     /// Aiming and firing are refused this long after the level scene is loaded.
     static constexpr float WarmUpSeconds = 0.5f;

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "bubbles/IBubbleBoard.h"
-#include "platform/events/Event.h"
+#include "platform/events/OwnedEvent.h"
 
 class BubbleData;
 class LevelInfo;
@@ -13,9 +13,9 @@ class PrefabsData;
 /// and hear from it (the level won or lost). The level's manager implements it.
 class IShooterHub : public IBubbleBoard {
 public:
-    /// Raised by the level's manager, which decides the outcome.
-    static inline engine::Event<> OnGameLost;
-    static inline engine::Event<> OnGameWon;
+    /// Raised by the level's manager, which decides the outcome (through RaiseGameLost/Won).
+    static inline engine::OwnedEvent<IShooterHub> OnGameLost;
+    static inline engine::OwnedEvent<IShooterHub> OnGameWon;
 
     virtual const PrefabsData& Prefabs() const = 0;
     virtual LevelInfo& Level() const = 0;
@@ -24,4 +24,6 @@ public:
 
 protected:
     ~IShooterHub() = default;
+    static void RaiseGameLost() { OnGameLost.Invoke(); }
+    static void RaiseGameWon() { OnGameWon.Invoke(); }
 };

@@ -1,5 +1,6 @@
 // The game's class-wide events are raised by their owners alone: anyone subscribes, no other
-// class (a test included) can raise one. Checked when this file compiles.
+// class can raise one (a listener's test only through tests/support/RaiseEvent.h). Checked when
+// this file compiles.
 #include "bubbles/Bubble.h"
 #include "bubbles/BubbleBomb.h"
 #include "bubbles/BubbleFormation.h"
@@ -8,6 +9,7 @@
 #include "game/BuyExtraBubbles.h"
 #include "game/GameManager.h"
 #include "shooter/BubbleMagazine.h"
+#include "shooter/BubbleShooter.h"
 
 namespace {
 
@@ -31,5 +33,13 @@ static_assert(OwnersOnly<decltype(BubbleBomb::OnSpawned), BubbleBomb&>);
 static_assert(OwnersOnly<decltype(BubbleMagazine::OnCountChanged), uint32_t>);
 static_assert(OwnersOnly<decltype(BuyExtraBubbles::OnBuySucceeded)>);
 static_assert(OwnersOnly<decltype(GameData::OnCurrencyChanged)>);
+static_assert(OwnersOnly<decltype(BubbleFormation::OnChainReactionFinished)>);
+static_assert(OwnersOnly<decltype(BubbleFormation::OnSourceDestroyed)>);
+static_assert(OwnersOnly<decltype(BubbleFormation::OnBubbleCollected)>);
+static_assert(OwnersOnly<decltype(GameManager::OnPhaseStarted)>);
+static_assert(OwnersOnly<decltype(GameManager::OnPhaseWon)>);
+static_assert(OwnersOnly<decltype(GameManager::OnGameWon)>);
+static_assert(OwnersOnly<decltype(GameManager::OnGameLost)>);
+static_assert(OwnersOnly<decltype(BubbleShooter::OnProjectileShot)>);
 
 }  // namespace

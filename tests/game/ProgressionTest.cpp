@@ -16,6 +16,7 @@
 #include "platform/ui/Text.h"
 #include "support/EventJournal.h"
 #include "support/ShootingFixture.h"
+#include "support/RaiseEvent.h"
 
 namespace {
 
@@ -188,8 +189,8 @@ TEST_F(ProgressionTest, BuyingTheOfferPlaysOnAndTheBoardStillPaysWhileItIsOpen) 
     ASSERT_TRUE(StepUntil([&] { return events.Count("lost") == 1; }, 60));
 
     // While the offer is open the board still pays, but neither advances nor loses again.
-    BubbleFormation::OnBubbleCollected.Invoke();
-    BubbleFormation::OnSourceDestroyed.Invoke();
+    testing_support::Raise(BubbleFormation::OnBubbleCollected);
+    testing_support::Raise(BubbleFormation::OnSourceDestroyed);
     EXPECT_EQ(GameData::TotalPlayerCurrency(), 150 + 1 + 10);
     EXPECT_EQ(events.Count("lost"), 1);
     EXPECT_EQ(events.Count("phase won"), 0);
@@ -232,7 +233,7 @@ TEST_F(ProgressionTest, TheLossWaitsForTheLastShotToLand) {
     ASSERT_EQ(Magazine().Count(), 0u);
     ASSERT_TRUE(Shooter().SomethingIsBeingShot());
     // An earlier shot's chain reaction ending now must not end a level the last shot may still win.
-    BubbleFormation::OnChainReactionFinished.Invoke();
+    testing_support::Raise(BubbleFormation::OnChainReactionFinished);
     EXPECT_EQ(events.Count("lost"), 0);
     ASSERT_TRUE(WaitLanded());
     ASSERT_TRUE(StepUntil([&] { return events.Count("lost") == 1; }, 60));

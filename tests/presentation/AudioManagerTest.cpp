@@ -28,6 +28,7 @@
 #include "support/EngineFixture.h"
 #include "support/Happenings.h"
 #include "support/TempFolder.h"
+#include "support/RaiseEvent.h"
 
 namespace {
 
@@ -58,18 +59,18 @@ std::vector<Moment> Moments() {
          0.95f, 1.05f, 0.6f},
         {"bubbleCollision", &AudioManager::Fields::bubbleCollision, [](engine::Engine& e) { testing_support::BubbleTouchesAWall(e); }, 0.95f, 1.05f,
          0.7f},
-        {"projectileShot", &AudioManager::Fields::projectileShot, [](engine::Engine&) { BubbleShooter::OnProjectileShot.Invoke(); },
+        {"projectileShot", &AudioManager::Fields::projectileShot, [](engine::Engine&) { testing_support::Raise(BubbleShooter::OnProjectileShot); },
          0.95f, 1.05f, 0.8f},
         {"bombCollision", &AudioManager::Fields::bombCollision, [](engine::Engine& e) { testing_support::BombTouchesAWall(e); }, 0.95f, 1.05f,
          0.9f},
-        {"sourceDestroy", &AudioManager::Fields::sourceDestroy, [](engine::Engine&) { BubbleFormation::OnSourceDestroyed.Invoke(); },
+        {"sourceDestroy", &AudioManager::Fields::sourceDestroy, [](engine::Engine&) { testing_support::Raise(BubbleFormation::OnSourceDestroyed); },
          0.98f, 1.02f, 1.1f},
         {"bubbleStuck", &AudioManager::Fields::bubbleStuck, [](engine::Engine& e) { testing_support::ShotSticksAlone(e); }, 0.95f,
          1.05f, 1.2f},
-        {"phaseStart", &AudioManager::Fields::phaseStart, [](engine::Engine&) { GameManager::OnPhaseStarted.Invoke(); }, 1.0f, 1.0f,
+        {"phaseStart", &AudioManager::Fields::phaseStart, [](engine::Engine&) { testing_support::Raise(GameManager::OnPhaseStarted); }, 1.0f, 1.0f,
          1.3f},
-        {"lose", &AudioManager::Fields::lose, [](engine::Engine&) { GameManager::OnGameLost.Invoke(); }, 1.0f, 1.0f, 1.4f},
-        {"win", &AudioManager::Fields::win, [](engine::Engine&) { GameManager::OnGameWon.Invoke(); }, 1.0f, 1.0f, 1.5f},
+        {"lose", &AudioManager::Fields::lose, [](engine::Engine&) { testing_support::Raise(GameManager::OnGameLost); }, 1.0f, 1.0f, 1.4f},
+        {"win", &AudioManager::Fields::win, [](engine::Engine&) { testing_support::Raise(GameManager::OnGameWon); }, 1.0f, 1.0f, 1.5f},
         {"bombExplode", &AudioManager::Fields::bombExplode, [](engine::Engine& e) { testing_support::BombExplodes(e); },
          0.95f, 1.05f, 1.6f},
     };
@@ -163,7 +164,7 @@ TEST_F(AudioManagerTest, EveryMomentPlaysItsClipOnceOnATemporaryObjectAtItsPitch
 TEST_F(AudioManagerTest, ATemporaryObjectGoesHalfASecondAfterItsClipEnds) {
     MakeManager();
     Step();
-    GameManager::OnPhaseStarted.Invoke();
+    testing_support::Raise(GameManager::OnPhaseStarted);
     const engine::Ref<engine::SceneObject> object = TempAudio().front();
     const int lifetimeFrames = static_cast<int>((CLIP_SECONDS + 0.5f) / DT);  // exact at 1/64 s
     Step(lifetimeFrames - 1);

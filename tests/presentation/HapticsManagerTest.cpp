@@ -22,6 +22,7 @@
 #include "support/Happenings.h"
 #include "support/GameFixture.h"
 #include "support/TempFolder.h"
+#include "support/RaiseEvent.h"
 
 namespace {
 
@@ -35,11 +36,11 @@ struct Moment {
 
 const std::vector<Moment>& Moments() {
     static const std::vector<Moment> moments = {
-        {"source destroyed", [](engine::Engine&) { BubbleFormation::OnSourceDestroyed.Invoke(); }, &HapticsManager::sourceDestroyed},
+        {"source destroyed", [](engine::Engine&) { testing_support::Raise(BubbleFormation::OnSourceDestroyed); }, &HapticsManager::sourceDestroyed},
         {"bubble popped", [](engine::Engine& e) { testing_support::PopABubble(e); }, &HapticsManager::bubblePopped},
         {"bomb exploded", [](engine::Engine& e) { testing_support::BombExplodes(e); }, &HapticsManager::bombExploded},
-        {"won", [](engine::Engine&) { GameManager::OnGameWon.Invoke(); }, &HapticsManager::gameWon},
-        {"lost", [](engine::Engine&) { GameManager::OnGameLost.Invoke(); }, &HapticsManager::gameLost},
+        {"won", [](engine::Engine&) { testing_support::Raise(GameManager::OnGameWon); }, &HapticsManager::gameWon},
+        {"lost", [](engine::Engine&) { testing_support::Raise(GameManager::OnGameLost); }, &HapticsManager::gameLost},
     };
     return moments;
 }
@@ -94,7 +95,7 @@ TEST_F(HapticsManagerTest, SwitchedOffNothingGetsThroughUntilSwitchedOnAgain) {
     EXPECT_TRUE(recorder->plays().empty());
     // Still listening: the very next moment after switching on vibrates.
     engine::Haptics::SetHapticsActive(true);
-    GameManager::OnGameWon.Invoke();
+    testing_support::Raise(GameManager::OnGameWon);
     EXPECT_EQ(Played(), std::vector<HapticPreset>{HapticPreset::Success});
 }
 

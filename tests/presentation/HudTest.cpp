@@ -30,6 +30,7 @@
 #include "support/EngineFixture.h"
 #include "support/EventJournal.h"
 #include "support/ShootingFixture.h"
+#include "support/RaiseEvent.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST_F(HudTest, ALevelWithoutPhasesIsReportedAndTheBarStaysAtZero) {
     BubbleProgressBar& bar = Hud<BubbleProgressBar>();
     EXPECT_EQ(Circles().size(), 1u);
     EXPECT_FLOAT_EQ(bar.desiredValue(), 0.0f);
-    GameManager::OnPhaseWon.Invoke();
+    testing_support::Raise(GameManager::OnPhaseWon);
     EXPECT_FLOAT_EQ(bar.desiredValue(), 0.0f);
     Step(10);
     EXPECT_FLOAT_EQ(bar.slider->value(), 0.0f);
@@ -185,8 +186,8 @@ public:
     void Update() override {
         if (!fire) return;
         fire = false;
-        BubbleFormation::OnSourceDestroyed.Invoke();
-        BubbleFormation::OnSourceDestroyed.Invoke();
+        testing_support::Raise(BubbleFormation::OnSourceDestroyed);
+        testing_support::Raise(BubbleFormation::OnSourceDestroyed);
         for (int i = 0; i < spot->childCount(); ++i) seenPending.emplace_back(spot->GetChild(i)->gameObject());
     }
 };
@@ -310,7 +311,7 @@ TEST_F(HudPiecesTest, NoPraiseWithoutAGameManager) {
     spot.AddComponent<engine::RectTransform>();
     spot.AddComponent<RewardTextPlayer>();
     Step();
-    BubbleFormation::OnSourceDestroyed.Invoke();
+    testing_support::Raise(BubbleFormation::OnSourceDestroyed);
     Step();
     EXPECT_EQ(spot.transform().childCount(), 0);
 }

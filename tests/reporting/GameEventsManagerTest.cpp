@@ -15,6 +15,7 @@
 #include "platform/pipkit/PrivacyManager.h"
 #include "support/EventJournal.h"
 #include "support/ShootingFixture.h"
+#include "support/RaiseEvent.h"
 
 namespace {
 
@@ -131,8 +132,8 @@ TEST_F(GameEventsManagerTest, AWinAfterAContinuationScoresTheGemsOfTheWholeLevel
     WaitSettled();
     LoseTheShot();
     // The board still pays while the offer is open: gems earned before the continuation.
-    BubbleFormation::OnBubbleCollected.Invoke();
-    BubbleFormation::OnBubbleCollected.Invoke();
+    testing_support::Raise(BubbleFormation::OnBubbleCollected);
+    testing_support::Raise(BubbleFormation::OnBubbleCollected);
     const float before = Earned();
     ASSERT_GT(before, 0.0f);
     BuyMoreShots();

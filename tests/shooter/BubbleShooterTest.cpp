@@ -7,6 +7,7 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "shooter/BubbleShooterSwitcher.h"
+#include "support/RaiseEvent.h"
 #include "support/Happenings.h"
 #include "support/ShootingFixture.h"
 
@@ -147,7 +148,7 @@ TEST_F(BubbleShooterTest, InputDuringAFlightIsLostNotKeptForTheLanding) {
 TEST_F(BubbleShooterTest, LockedByAWinOrALossUntilExtraShotsAreBought) {
     WaitWarmUp();
     for (auto* ending : {&GameManager::OnGameWon, &GameManager::OnGameLost}) {
-        ending->Invoke();
+        testing_support::Raise(*ending);
         EXPECT_EQ(Shooter().State(), State::Locked);
         PressAt(Above());
         Step();

@@ -14,6 +14,7 @@
 #include "platform/input/InputSystem.h"
 #include "support/Happenings.h"
 #include "support/ShootingFixture.h"
+#include "support/RaiseEvent.h"
 #include "tutorials/Tutorial_Shooting.h"
 
 namespace {
@@ -120,7 +121,7 @@ TEST_F(TutorialShootingTest, AShotHidesItUntilItsChainReactionFinishesAndTwoFini
 TEST_F(TutorialShootingTest, AProjectileUsedUpByReboundsLetsItShowAgainWithoutCounting) {
     ASSERT_TRUE(StepUntilShowing());
     // What the shooter raises, and a projectile of its own used up; nothing the shooter fired is in flight.
-    BubbleShooter::OnProjectileShot.Invoke();
+    testing_support::Raise(BubbleShooter::OnProjectileShot);
     for (int i = 0; i < 64; ++i) {
         Step();
         ASSERT_FALSE(Showing());

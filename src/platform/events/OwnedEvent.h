@@ -7,6 +7,10 @@
 
 namespace engine {
 
+/// The one way in besides the owner: tests of a listener raise an owner's event through it, as the
+/// owner would. Only tests/support defines it; the build's layer check fails if src/ does.
+struct OwnedEventTestAccess;
+
 /// A class-wide event only its owner raises. Anyone subscribes through the public sink; Invoke is
 /// private, open to `Owner` alone, so no other class can announce what the owner did:
 ///
@@ -32,6 +36,7 @@ public:
 
 private:
     friend Owner;
+    friend struct OwnedEventTestAccess;
     void Invoke(Args... args) const { _event.Invoke(args...); }
 
     Event<Args...> _event;
