@@ -11,7 +11,7 @@ CLANG_TIDY ?= clang-tidy-14
 # Our own sources: the ones .clang-format and .clang-tidy speak for.
 SOURCES = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.h' | sort)
 
-.PHONY: all deps build run test sanitize fuzz bench format format-check tidy clean
+.PHONY: all deps build run test sanitize fuzz bench format format-check tidy clean web serve-web test-web
 
 all: build
 
@@ -76,5 +76,18 @@ tidy: deps
 		{ echo "tidy: fix each finding above, or keep it with // NOLINT(check) and the reason beside it."; exit 1; }
 	@echo "tidy: no findings."
 
+# The game in a phone's browser: scripts/build-web installs emscripten, chromium and the test's
+# driver when missing, builds the libraries once into build-web/deps/ and the game into build-web/.
+PORT ?= 8080
+web:
+	@bash scripts/build-web
+
+serve-web: web
+	@node tools/web/serve.mjs build-web $(PORT)
+
+# Headless Chromium as a phone plays level 1 to a win by touch; screenshots in build-web/test-shots/.
+test-web: web
+	@node --test --test-reporter=spec tools/web/web.test.mjs
+
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(TIDY_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR) $(TIDY_DIR) build-web

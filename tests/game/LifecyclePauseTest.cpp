@@ -69,6 +69,7 @@ TEST_F(LifecyclePauseTest, LeavingPausesUntilATapWhichFiresNothing) {
     const Leave leaves[] = {
         {"focus lost", [] { Send(SDL_WINDOWEVENT_FOCUS_LOST); }},
         {"minimised", [] { Send(SDL_WINDOWEVENT_MINIMIZED); }},
+        {"hidden (a browser tab switched away)", [] { Send(SDL_WINDOWEVENT_HIDDEN); }},
         {"to the background", [] { SendBackground(); }},
     };
     bool pictured = false;

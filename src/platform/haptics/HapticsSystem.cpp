@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/haptics/NullHapticsBackend.h"
 #include "platform/haptics/RumbleBackend.h"
+#include "platform/haptics/VibrationBackend.h"
 
 namespace engine {
 
@@ -13,8 +14,13 @@ void HapticsSystem::Play(HapticPreset preset) {
 
 HapticsBackend& HapticsSystem::backend() {
     if (!_backend) {
+#ifdef __EMSCRIPTEN__
+        // A browser has no rumble devices for SDL to find, but a phone's browser can vibrate.
+        _backend = std::make_unique<VibrationBackend>();
+#else
         std::unique_ptr<HapticsBackend> rumble = RumbleBackend::Open();
         _backend = rumble ? std::move(rumble) : std::make_unique<NullHapticsBackend>();
+#endif
     }
     return *_backend;
 }

@@ -74,12 +74,15 @@ void InputSystem::Queue(const SDL_Event& e) {
         case SDL_WINDOWEVENT:
         case SDL_APP_WILLENTERBACKGROUND:
             // A player who switches away may never come back (a phone ends a game in the background).
-            if (e.type == SDL_APP_WILLENTERBACKGROUND || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            if (e.type == SDL_APP_WILLENTERBACKGROUND || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                e.window.event == SDL_WINDOWEVENT_HIDDEN) {
                 if (KeyValueStore* store = _engine.store()) store->Flush();
             }
             if (_liveIgnored) break;
+            // A browser tab switched away or a locked phone hides the page without always taking
+            // the focus.
             if (e.type == SDL_APP_WILLENTERBACKGROUND || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
                 _queue.push_back({Kind::Leave});
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
                 _queue.push_back({Kind::Return});

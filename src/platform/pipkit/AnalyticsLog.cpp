@@ -8,6 +8,10 @@
 #include "platform/core/Engine.h"
 #include "platform/storage/KeyValueStore.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -51,6 +55,9 @@ void AnalyticsLog::Append(const nlohmann::ordered_json& line) {
         const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
         const bool closed = std::fclose(file) == 0;
         if (!written || !closed) ReportOnce("cannot write " + target->string());
+#ifdef __EMSCRIPTEN__
+        if (written && closed) WebPage::Persist();
+#endif
     } catch (const std::exception& e) {
         ReportOnce(std::string("cannot write a report (") + e.what() + ")");
     }

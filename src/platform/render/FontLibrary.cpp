@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include "platform/Log.h"
 
@@ -28,6 +30,11 @@ std::string FontLibrary::Locate(const std::string& pattern) {
     // A private configuration, destroyed after the lookup: fontconfig's shared default would
     // stay allocated for the life of the process.
     std::string result;
+#ifdef __EMSCRIPTEN__
+    // The browser build packs the DejaVu files where Debian keeps them; FindFont looks there.
+    (void)pattern;
+    return result;
+#else
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) return result;
     if (FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()))) {
@@ -44,6 +51,7 @@ std::string FontLibrary::Locate(const std::string& pattern) {
     }
     FcConfigDestroy(config);
     return result;
+#endif
 }
 
 FontLibrary::FontLibrary() {

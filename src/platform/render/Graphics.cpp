@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,13 +11,19 @@
 #include <tuple>
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
+#endif
 
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Window.h"
+
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
 
 namespace engine {
 
@@ -237,6 +244,15 @@ bool Graphics::usesWindow() const { return _impl->window != nullptr; }
 
 void Graphics::Present() {
     if (_impl->window) SDL_RenderPresent(_impl->renderer);
+#ifdef __EMSCRIPTEN__
+    // The page's insets follow rotations; the next frame lays out inside them, in output pixels.
+    if (_impl->window) {
+        const SafeInsets css = WebPage::SafeAreaInsets();
+        const float scale = float(screenSize().x) / float(std::max(1, WebPage::CanvasSize().x));
+        const auto pixels = [scale](int points) { return static_cast<int>(std::ceil(float(points) * scale)); };
+        SetSafeInsets({pixels(css.left), pixels(css.right), pixels(css.top), pixels(css.bottom)});
+    }
+#endif
 }
 
 void Graphics::SaveScreenshot(const std::filesystem::path& path) {
@@ -263,7 +279,13 @@ void Graphics::SaveScreenshot(const std::filesystem::path& path) {
         error = std::strerror(errno);
     } else {
         SDL_RWops* out = SDL_RWFromFP(file, SDL_FALSE);
+#ifdef __EMSCRIPTEN__
+        // No SDL_image in the browser build; the page's own screenshot serves there.
+        const bool encoded = false;
+        SDL_SetError("the browser build writes no PNG files");
+#else
         const bool encoded = out && IMG_SavePNG_RW(shot, out, 0) == 0;
+#endif
         if (!encoded) error = SDL_GetError();
         if (out) SDL_RWclose(out);  // leaves the file open: it is ours to close
         const bool written = !std::ferror(file) && std::fflush(file) == 0;

@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
+#endif
 
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/ProceduralShapes.h"
@@ -75,12 +77,18 @@ std::shared_ptr<Sprite> Sprite::Gradient(glm::vec2 size, const Color& top, const
 }
 
 std::shared_ptr<Sprite> Sprite::Load(const std::filesystem::path& path, float pixelsPerUnit) {
+#ifdef __EMSCRIPTEN__
+    // The browser build leaves SDL_image out: every picture the game shows is drawn by the game.
+    (void)pixelsPerUnit;
+    throw std::runtime_error("could not read the image " + path.string() + ": the browser build reads no image files");
+#else
     SDL_Surface* loaded = IMG_Load(path.string().c_str());
     if (!loaded) throw std::runtime_error("could not read the image " + path.string() + ": " + IMG_GetError());
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) throw std::runtime_error("could not convert the image " + path.string() + ": " + SDL_GetError());
     return FromSurface(rgba, path.filename().string(), pixelsPerUnit);
+#endif
 }
 
 std::shared_ptr<Sprite> Sprite::FromSurface(SDL_Surface* rgba, std::string name, float pixelsPerUnit) {

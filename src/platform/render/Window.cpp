@@ -11,6 +11,10 @@
 #include "platform/render/WindowSettings.h"
 #include "platform/storage/KeyValueStore.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
+
 namespace engine {
 
 namespace {
@@ -52,6 +56,12 @@ Window::Window(const Options& options) : _impl(std::make_unique<Impl>()) {
     uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     glm::ivec2 position{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED};
     glm::ivec2 size{options.width, options.height};
+#ifdef __EMSCRIPTEN__
+    // The page stretches the canvas over the whole viewport and SDL follows its CSS size through
+    // rotations and resizes; the layout inside is the game's. Nothing is stored: the browser
+    // decides the size.
+    if (size.x <= 0 || size.y <= 0) size = WebPage::CanvasSize();
+#endif
     if (size.x <= 0 || size.y <= 0) {
         _impl->store = options.store;
         const WindowFit::Rect usable = UsableArea();

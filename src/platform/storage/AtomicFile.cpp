@@ -7,6 +7,10 @@
 #include <mutex>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -75,7 +79,12 @@ std::optional<std::string> AtomicFile::Replace(const fs::path& target, std::stri
         fs::remove(temp, ignored);
         return error;
     }
-    return SyncFolder(FolderOf(target));
+    std::optional<std::string> synced = SyncFolder(FolderOf(target));
+#ifdef __EMSCRIPTEN__
+    // In a browser the folder lives in memory until it is copied to IndexedDB.
+    if (!synced) WebPage::Persist();
+#endif
+    return synced;
 }
 
 std::optional<std::string> AtomicFile::CheckCanReplace(const fs::path& target) {

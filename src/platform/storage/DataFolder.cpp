@@ -7,6 +7,10 @@
 #include <string>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebPage.h"
+#endif
+
 namespace engine {
 
 std::filesystem::path DataFolder::Resolve(const std::optional<std::filesystem::path>& override) {
@@ -21,6 +25,10 @@ std::filesystem::path DataFolder::Resolve(const std::optional<std::filesystem::p
         return *override;
     }
 
+#ifdef __EMSCRIPTEN__
+    // The browser's persistent storage, filled from IndexedDB before the game started.
+    return WebPage::DataFolder();
+#endif
     const std::unique_ptr<char, decltype(&SDL_free)> prefPath(SDL_GetPrefPath("Varnok", "Bubbles"), &SDL_free);
     if (!prefPath) {
         throw std::runtime_error(std::string("Cannot find a folder for saved progress (") + SDL_GetError() +

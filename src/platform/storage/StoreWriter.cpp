@@ -23,7 +23,9 @@ Registry& Writers() {
 }  // namespace
 
 StoreWriter::StoreWriter(std::filesystem::path target) : _target(std::move(target)) {
+#ifndef __EMSCRIPTEN__
     _thread = std::thread([this] { Run(); });
+#endif
     const std::lock_guard<std::mutex> lock(Writers().mutex);
     Writers().writers.push_back(this);
 }
@@ -34,17 +36,22 @@ StoreWriter::~StoreWriter() {
         _stopping = true;
     }
     _wake.notify_one();
-    _thread.join();
+    if (_thread.joinable()) _thread.join();
     const std::lock_guard<std::mutex> lock(Writers().mutex);
     std::erase(Writers().writers, this);
 }
 
 void StoreWriter::Submit(std::string bytes) {
-    {
-        const std::lock_guard<std::mutex> lock(_mutex);
-        _newest = std::make_shared<const std::string>(std::move(bytes));
-        ++_submitted;
-    }
+    std::unique_lock<std::mutex> lock(_mutex);
+    _newest = std::make_shared<const std::string>(std::move(bytes));
+    ++_submitted;
+#ifdef __EMSCRIPTEN__
+    // A browser build has no threads: the write goes to the in-memory folder at once (the copy to
+    // IndexedDB after it runs in the background anyway). A failed one is tried again with the next
+    // snapshot or on Flush, not on a timer.
+    Write(lock);
+#endif
+    lock.unlock();
     _wake.notify_one();
 }
 
@@ -55,6 +62,9 @@ bool StoreWriter::Flush() {
     // One more try of the newest when the last write failed, before or while this waited.
     if (_lastError) {
         _retry = true;
+#ifdef __EMSCRIPTEN__
+        Write(lock);
+#endif
         _wake.notify_one();
         _idle.wait(lock, idle);
     }

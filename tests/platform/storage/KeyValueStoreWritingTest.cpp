@@ -232,6 +232,14 @@ INSTANTIATE_TEST_SUITE_P(
                                      ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
                                      engine.Frame(1.0f / 60.0f);
                                  }},
+                      FlushPoint{"WindowHidden",
+                                 [](Engine& engine) {
+                                     SDL_Event event{};
+                                     event.type = SDL_WINDOWEVENT;
+                                     event.window.event = SDL_WINDOWEVENT_HIDDEN;
+                                     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+                                     engine.Frame(1.0f / 60.0f);
+                                 }},
                       FlushPoint{"GoingToTheBackground",
                                  [](Engine& engine) {
                                      SDL_Event event{};
