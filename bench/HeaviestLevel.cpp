@@ -9,11 +9,11 @@
 #include "levels/LevelInfo.h"
 #include "levels/LevelPhase.h"
 #include "levels/LevelsData.h"
-#include "presentation/BackgroundSpawner.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Graphics.h"
 #include "platform/storage/AssetFolder.h"
 #include "platform/storage/KeyValueStore.h"
+#include "presentation/BackgroundSpawner.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -45,10 +45,9 @@ HeaviestLevel::HeaviestLevel(const std::string& purpose, int background)
     for (const auto& level : _content.levels->initialLevels) levels.push_back(&level);
     for (const auto& level : _content.levels->mainRotation) levels.push_back(&level);
     auto wanted = [&](size_t i) {
-        return background < 0 || BackgroundSpawner::BackgroundIndex(static_cast<int>(i + 1),
-                                                                    _content.config->ChangeBackgroundEvery(),
-                                                                    static_cast<int>(_content.backgroundPrefabs.size())) ==
-                                     background;
+        return background < 0 ||
+               BackgroundSpawner::BackgroundIndex(static_cast<int>(i + 1), _content.config->ChangeBackgroundEvery(),
+                                                  static_cast<int>(_content.backgroundPrefabs.size())) == background;
     };
     size_t heaviest = levels.size();
     for (size_t i = 0; i < levels.size(); ++i)

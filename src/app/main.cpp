@@ -191,8 +191,8 @@ int Run(const Options& options, std::optional<engine::InputRecording> replay) {
             const int fps = engine::Application::targetFrameRate();
             // A frame after the machine slept counts as the longest step a recording holds: game
             // time caps a frame far below that anyway, and the recording stays replayable.
-            delta = std::min(pacer.WaitForNextFrame(fps > 0 ? fps : DEFAULT_FRAME_RATE),
-                             engine::InputRecording::MAX_DELTA);
+            delta =
+                std::min(pacer.WaitForNextFrame(fps > 0 ? fps : DEFAULT_FRAME_RATE), engine::InputRecording::MAX_DELTA);
         }
         if (replaying) {
             // Paced like any frame, but stepped with the recorded time so it plays the same way.
@@ -225,11 +225,10 @@ int main(int argc, char** argv) {
     app.name("bubbles");
     Options options;
     app.add_flag("--headless", options.headless, "Run with no window (frames of 1/60 s each, as fast as possible)");
-    app.add_option_function<std::string>(
-           "--frames",
-           WholeNumber<uint64_t>("--frames", "a count of frames", 0, std::numeric_limits<uint64_t>::max(),
-                                 options.frames),
-           "Quit after N frames")
+    app.add_option_function<std::string>("--frames",
+                                         WholeNumber<uint64_t>("--frames", "a count of frames", 0,
+                                                               std::numeric_limits<uint64_t>::max(), options.frames),
+                                         "Quit after N frames")
         ->type_name("N");
     app.add_option_function<std::string>(
            "--seed", WholeNumber<uint32_t>("--seed", "a seed", 0, std::numeric_limits<uint32_t>::max(), options.seed),

@@ -3,9 +3,9 @@
 #include "bubbles/Bubble.h"
 #include "bubbles/BubbleFormation.h"
 #include "bubbles/BubbleFormationSource.h"
+#include "bubbles/IBubbleBoard.h"
 #include "bubbles/IGetHitByBubbles.h"
 #include "bubbles/SourceBubble.h"
-#include "bubbles/IBubbleBoard.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Physics2D.h"
@@ -48,8 +48,7 @@ void BubbleBomb::Explode() {
                                               explosionParticlesPrefab->transform().rotation());
 
     for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(glm::vec2(position), explosionRadius))
-        if (auto* bubble = collider->gameObject().GetComponent<Bubble>())
-            bubble->Pop();
+        if (auto* bubble = collider->gameObject().GetComponent<Bubble>()) bubble->Pop();
 
     // The blasted bubbles are still in place until the frame's end, so this pass only takes what
     // hung on nothing before the blast; what the blast cut off goes at the formation's next pass.

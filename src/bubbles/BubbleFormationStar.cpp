@@ -1,7 +1,7 @@
 #include "bubbles/BubbleFormationStar.h"
 
-#include "platform/core/SceneObject.h"
 #include "bubbles/DestroySelfAfter.h"
+#include "platform/core/SceneObject.h"
 
 void BubbleFormationStar::DestroySelfSequence() {
     if (animator) animator->SetTrigger(Explode);

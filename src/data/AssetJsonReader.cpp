@@ -409,8 +409,7 @@ const Json* AssetJsonReader::Fields::Array(std::string_view key, size_t minCount
     return value ? _reader.Array(*value, PointerOf(key), minCount, what) : nullptr;
 }
 
-AssetJsonReader::Fields AssetJsonReader::Fields::Object(std::string_view key,
-                                                        std::initializer_list<std::string_view> known,
-                                                        Presence presence) {
+AssetJsonReader::Fields AssetJsonReader::Fields::Object(
+    std::string_view key, std::initializer_list<std::string_view> known, Presence presence) {
     return Fields(_reader, Find(key, presence), PointerOf(key), known);
 }

@@ -324,10 +324,9 @@ private:
         source.Float("y", formation.source.position.y);
         const Json* sourceBubbles = source.Array("bubbles", 1, "source bubble", REQUIRED);
         if (sourceBubbles && sourceBubbles->size() > AssetLoader::MAX_SOURCE_BUBBLES) {
-            reader.Report(source.PointerOf("bubbles"), "expected at most " +
-                                                           std::to_string(AssetLoader::MAX_SOURCE_BUBBLES) +
-                                                           " source bubbles, found " +
-                                                           std::to_string(sourceBubbles->size()));
+            reader.Report(source.PointerOf("bubbles"),
+                          "expected at most " + std::to_string(AssetLoader::MAX_SOURCE_BUBBLES) +
+                              " source bubbles, found " + std::to_string(sourceBubbles->size()));
             sourceBubbles = nullptr;
         }
         if (const Json* list = sourceBubbles) {
@@ -481,9 +480,9 @@ private:
         const Json* list = root.Array("formations", 1, "formation", REQUIRED);
         if (!list) return;
         if (list->size() > AssetLoader::MAX_PHASE_FORMATIONS) {
-            reader.Report(root.PointerOf("formations"),
-                          "expected at most " + std::to_string(AssetLoader::MAX_PHASE_FORMATIONS) +
-                              " formations, found " + std::to_string(list->size()));
+            reader.Report(root.PointerOf("formations"), "expected at most " +
+                                                            std::to_string(AssetLoader::MAX_PHASE_FORMATIONS) +
+                                                            " formations, found " + std::to_string(list->size()));
             return;
         }
         entry.complete = true;

@@ -45,7 +45,8 @@ void TemplateChecks::Validate(BubbleLiquid& liquid) {
 }
 
 void TemplateChecks::Validate(BubbleSplatter& splatter) {
-    if (!splatter.spriteRenderer) splatter.spriteRenderer = splatter.GetComponentInChildren<engine::SpriteRenderer>(true);
+    if (!splatter.spriteRenderer)
+        splatter.spriteRenderer = splatter.GetComponentInChildren<engine::SpriteRenderer>(true);
 }
 
 void TemplateChecks::Validate(MusicManager& music) {
@@ -56,7 +57,8 @@ void TemplateChecks::Validate(BubbleShooter& shooter) {
     if (!shooter.bubbleMagazine) shooter.bubbleMagazine = shooter.GetComponentInChildren<BubbleMagazine>(true);
 }
 
-std::vector<std::pair<std::string_view, engine::Color>> TemplateChecks::ColorsAvailable(const BubbleColorPicker& picker) {
+std::vector<std::pair<std::string_view, engine::Color>> TemplateChecks::ColorsAvailable(
+    const BubbleColorPicker& picker) {
     const auto& table = BubbleColorPicker::Colors;
     const BubbleFormation* formation = picker.GetComponentInParent<BubbleFormation>();
     if (!formation) return {};

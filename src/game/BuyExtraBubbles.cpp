@@ -4,8 +4,8 @@
 
 #include "data/GameData.h"
 #include "game/LevelReload.h"
-#include "shooter/TimeManager.h"
 #include "platform/core/Engine.h"
+#include "shooter/TimeManager.h"
 
 void BuyExtraBubbles::Awake() {
     // The offer floats in the world above the shooter: its canvas is drawn, and takes presses,

@@ -2,8 +2,8 @@
 
 #include "data/PrefabsData.h"
 #include "game/GameManager.h"
-#include "shooter/TimeManager.h"
 #include "platform/core/Engine.h"
+#include "shooter/TimeManager.h"
 
 void GameCanvas::Start() { _gameManager = gameObject().engine().FindObjectOfType<GameManager>(); }
 

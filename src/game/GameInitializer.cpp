@@ -3,8 +3,8 @@
 #include "data/GameData.h"
 #include "platform/Application.h"
 #include "platform/core/Engine.h"
-#include "platform/core/SceneObject.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/SceneObject.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/pipkit/PrivacyManager.h"
 

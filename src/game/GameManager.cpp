@@ -18,7 +18,6 @@
 #include "levels/LevelInfo.h"
 #include "levels/LevelPhase.h"
 #include "levels/LevelsData.h"
-#include "shooter/TimeManager.h"
 #include "platform/Random.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
@@ -28,6 +27,7 @@
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
 #include "shooter/BubbleShooter.h"
+#include "shooter/TimeManager.h"
 
 GameManager::GameManager(Fields fields)
     : levels(std::move(fields.levels)),

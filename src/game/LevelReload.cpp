@@ -1,7 +1,7 @@
 #include "game/LevelReload.h"
 
-#include "shooter/TimeManager.h"
 #include "platform/core/SceneManager.h"
+#include "shooter/TimeManager.h"
 
 void LevelReload::Reload() {
     TimeManager::SetTimeScale(1.0f);

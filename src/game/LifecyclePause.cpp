@@ -1,9 +1,9 @@
 #include "game/LifecyclePause.h"
 
-#include "shooter/TimeManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "shooter/TimeManager.h"
 
 void LifecyclePause::OnEnable() {
     auto& input = gameObject().engine().Service<engine::InputSystem>();

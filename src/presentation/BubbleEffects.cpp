@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "bubbles/Bubble.h"
+#include "bubbles/DestroySelfAfter.h"
 #include "bubbles/Extensions.h"
 #include "data/BubbleData.h"
 #include "data/PrefabsData.h"
@@ -21,7 +22,6 @@
 #include "platform/tween/TweenAnimation.h"
 #include "presentation/BubbleLiquid.h"
 #include "presentation/BubbleSplatter.h"
-#include "bubbles/DestroySelfAfter.h"
 
 namespace {
 

@@ -19,4 +19,3 @@ void MusicManager::Start() { SetIsEnabled(GameData::MusicSetting()); }
 
 // A replaced manager lets go, so a later setting change reaches only the live one.
 void MusicManager::OnDestroy() { _settingChanged.Disconnect(); }
-

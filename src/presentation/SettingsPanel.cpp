@@ -1,11 +1,11 @@
 #include "presentation/SettingsPanel.h"
 
 #include "data/GameData.h"
-#include "shooter/TimeManager.h"
 #include "platform/core/Engine.h"
 #include "platform/haptics/Haptics.h"
 #include "presentation/AudioManager.h"
 #include "presentation/MusicManager.h"
+#include "shooter/TimeManager.h"
 
 namespace {
 

@@ -24,8 +24,8 @@ void UIScaleWave::Update() {
     // a clock that large no longer moves by a frame's step, so the pulse would stand still.
     const engine::TimeState& time = gameObject().engine().time();
     const double speed = static_cast<double>(_speed);
-    const double phase = _phaseKnown ? _phase + static_cast<double>(time.unscaledDeltaTime) * speed
-                                     : time.realtimeSinceStartup * speed;
+    const double phase =
+        _phaseKnown ? _phase + static_cast<double>(time.unscaledDeltaTime) * speed : time.realtimeSinceStartup * speed;
     _phase = std::fmod(phase, TURN);
     _phaseKnown = true;
     const float s = 1.0f + _amount * static_cast<float>(std::sin(_phase));

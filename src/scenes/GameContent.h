@@ -5,8 +5,8 @@
 #include "data/BubbleSetData.h"
 #include "data/ConfigData.h"
 #include "data/GameAssets.h"
-#include "data/SoundsAsset.h"
 #include "data/PrefabsData.h"
+#include "data/SoundsAsset.h"
 #include "levels/LevelsData.h"
 #include "platform/core/Engine.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "bubbles/DestroySelfAfter.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Lettering.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "presentation/BubbleProgressBar.h"
-#include "bubbles/DestroySelfAfter.h"
 #include "presentation/RewardText.h"
 #include "presentation/RewardTextPlayer.h"
 #include "presentation/UI_CurrencyDisplayer.h"

@@ -8,7 +8,6 @@
 #include "game/FailScreen.h"
 #include "game/GameCanvas.h"
 #include "game/LifecyclePause.h"
-#include "presentation/SettingsPanel.h"
 #include "game/TouchBlocker.h"
 #include "game/WinScreen.h"
 #include "platform/core/Transform.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "presentation/SettingsPanel.h"
 #include "presentation/UIScaleWave.h"
 #include "scenes/UiPieces.h"
 
@@ -308,10 +308,8 @@ Color Glyph(bool on, Color faceColor) { return on ? GLYPH : Color::Lerp(faceColo
 /// A straight stroke with round ends from `from` to `to`.
 void Stroke(Engine& engine, Transform& parent, glm::vec2 from, glm::vec2 to, float width, Color color) {
     const glm::vec2 along = to - from;
-    SceneObject& stroke =
-        UiElement(engine, parent, "Stroke", 0.5f * (from + to), {glm::length(along) + width, width});
-    stroke.transform().SetLocalRotation(
-        Transform::Euler({0.0f, 0.0f, glm::degrees(std::atan2(along.y, along.x))}));
+    SceneObject& stroke = UiElement(engine, parent, "Stroke", 0.5f * (from + to), {glm::length(along) + width, width});
+    stroke.transform().SetLocalRotation(Transform::Euler({0.0f, 0.0f, glm::degrees(std::atan2(along.y, along.x))}));
     Fill(stroke, color, 0.5f * width);
 }
 
@@ -376,10 +374,10 @@ SceneObject& PhoneIcon(Engine& engine, Transform& face, const char* name, float 
     Shape(button, Sprite::Circle(), faceColor.Scaled(0.85f));
     if (on) {
         for (float side : {-1.0f, 1.0f}) {
-            Stroke(engine, at, {side * 0.21f * size, -0.09f * size}, {side * 0.21f * size, 0.09f * size},
-                   0.045f * size, color);
-            Stroke(engine, at, {side * 0.29f * size, -0.05f * size}, {side * 0.29f * size, 0.05f * size},
-                   0.045f * size, color);
+            Stroke(engine, at, {side * 0.21f * size, -0.09f * size}, {side * 0.21f * size, 0.09f * size}, 0.045f * size,
+                   color);
+            Stroke(engine, at, {side * 0.29f * size, -0.05f * size}, {side * 0.29f * size, 0.05f * size}, 0.045f * size,
+                   color);
         }
     } else {
         Slash(engine, at, size);

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
+#include "bubbles/DestroySelfAfter.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/tween/TweenAnimation.h"
 #include "presentation/BubbleSplatter.h"
-#include "bubbles/DestroySelfAfter.h"
 
 namespace scenes {
 

@@ -27,10 +27,8 @@ engine::Color HalfwayToWhite(const engine::Color& c) {
 
 }  // namespace
 
-BubbleShooterProjectionLine::Projection BubbleShooterProjectionLine::GetProjection(glm::vec2 origin,
-                                                                                   glm::vec2 direction,
-                                                                                   IProjectile* projectile,
-                                                                                   uint32_t maxBounces, uint32_t mask) {
+BubbleShooterProjectionLine::Projection BubbleShooterProjectionLine::GetProjection(
+    glm::vec2 origin, glm::vec2 direction, IProjectile* projectile, uint32_t maxBounces, uint32_t mask) {
     Projection projection;
     engine::Component* component = ComponentOf(projectile);
     if (!component || component->IsPendingDestroy() || component->gameObject().IsPendingDestroy()) return projection;

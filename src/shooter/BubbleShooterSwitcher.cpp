@@ -9,8 +9,7 @@ void BubbleShooterSwitcher::TryGetParent() {
 
 void BubbleShooterSwitcher::Start() {
     // With one loaded projectile there is nothing to swap.
-    if (IBubbleBoard::Current && IBubbleBoard::Current->Config().BubbleQueueSize() <= 1)
-        gameObject().SetActive(false);
+    if (IBubbleBoard::Current && IBubbleBoard::Current->Config().BubbleQueueSize() <= 1) gameObject().SetActive(false);
 }
 
 void BubbleShooterSwitcher::OnPointerDown() {

@@ -1,7 +1,7 @@
 #include "shooter/BubbleShooterTouchInput.h"
 
-#include "shooter/TimeManager.h"
 #include "platform/input/Input.h"
+#include "shooter/TimeManager.h"
 
 void BubbleShooterTouchInput::Awake() {
     _shooter = GetComponent<BubbleShooter>();

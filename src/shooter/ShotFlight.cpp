@@ -184,8 +184,8 @@ void ShotFlight::BeforeCopyBack(engine::PhysicsWorld& world, std::vector<engine:
                 // bullet had stepped out there, along the way it left it. Two touches that began
                 // together (in a corner) both saw it come in before either bounce: it leaves the
                 // first mirrored.
-                const auto before = std::find_if(_touches.rbegin(), _touches.rend(),
-                                                 [&](const Touch& t) { return t.body == rb; });
+                const auto before =
+                    std::find_if(_touches.rbegin(), _touches.rend(), [&](const Touch& t) { return t.body == rb; });
                 if (before != _touches.rend() && own && touched && own->shape() == engine::Collider2D::Shape::Circle) {
                     if (glm::dot(along, before->along) > 0.9999f)
                         along = before->along - 2.0f * glm::dot(before->along, before->away) * before->away;

@@ -7,14 +7,14 @@
 
 #include <cctype>
 #include <chrono>
-#include <condition_variable>
 #include <cmath>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <optional>
 #include <ostream>
-#include <mutex>
 #include <stop_token>
 #include <string>
 #include <thread>
@@ -242,7 +242,8 @@ const BrokenCase BROKEN_CASES[] = {
     // would wait for a writer for ever), a device that never ends, a file past its kind's cap, and
     // brackets nested far deeper than any asset needs (open or closed).
     {"a pipe", {Fifo(CONFIG)}, {{CONFIG, "", "is a pipe (FIFO), not a file"}}},
-    {"a link to /dev/zero", {Link("config/TutorialConfig.json", "/dev/zero")},
+    {"a link to /dev/zero",
+     {Link("config/TutorialConfig.json", "/dev/zero")},
      {{"config/TutorialConfig.json", "", "is a device, not a file"}}},
     {"a link to /dev/zero among the formations is listed and refused",
      {Link("formations/zero.json", "/dev/zero")},
@@ -251,7 +252,8 @@ const BrokenCase BROKEN_CASES[] = {
      {{CONFIG, "", "{}" + std::string(AssetLoader::MAX_CONFIG_BYTES - 1, ' ')}},
      {{CONFIG, "", "too large: 65537 bytes, more than the 64 KB a file of this kind may hold"}}},
     {"a file right at its kind's cap", {{CONFIG, "", "{}" + std::string(AssetLoader::MAX_CONFIG_BYTES - 2, ' ')}}, {}},
-    {"200 KB of [", {{PAIR, "", std::string(200'000, '[')}},
+    {"200 KB of [",
+     {{PAIR, "", std::string(200'000, '[')}},
      {{PAIR, "", "nested too deeply at line 1, column 33: more than 32 arrays and objects one inside another", false,
        true}}},
     {"valid JSON nested 100000 deep",
@@ -280,8 +282,7 @@ const BrokenCase BROKEN_CASES[] = {
      {{OPENING, "/formations", "expected at most 64 formations, found 65"}}},
     {"a phase whose formations hold too many bubbles in all",
      {{CHAIN, "", Row(AssetLoader::MAX_FORMATION_BUBBLES)},
-      {OPENING, "\"formation\": \"pair\", \"x\": -3, \"y\": 2",
-       "\"formation\": \"caves/chain\", \"x\": -3, \"y\": 20"},
+      {OPENING, "\"formation\": \"pair\", \"x\": -3, \"y\": 2", "\"formation\": \"caves/chain\", \"x\": -3, \"y\": 20"},
       {OPENING, "{ \"formation\": \"caves/chain\", \"x\": 3 }",
        "{ \"formation\": \"caves/chain\", \"x\": 3 }, { \"formation\": \"caves/chain\", \"x\": 3, \"y\": -20 }"}},
      {{OPENING, "/formations/0", "formation \"caves/chain\" reaches outside the building area", false, true},

@@ -77,8 +77,8 @@ protected:
 
 struct LastSourceCase {
     const char* name;
-    int32_t gems;     ///< held when the level starts; the offer costs 150
-    bool buysFirst;   ///< the first bomb misses, the offer is bought, and its one shot is the last
+    int32_t gems;    ///< held when the level starts; the offer costs 150
+    bool buysFirst;  ///< the first bomb misses, the offer is bought, and its one shot is the last
 };
 void PrintTo(const LastSourceCase& c, std::ostream* os) { *os << c.name; }
 
@@ -161,9 +161,9 @@ TEST_P(BombIntoAnEarlierPhasesSourceTest, ThePhaseIsPaidClearedAndTheNextSlidesI
     EXPECT_EQ(Manager().State(), c.lastShot ? GameState::Failed : GameState::Playing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shots, BombIntoAnEarlierPhasesSourceTest,
-                         ::testing::Values(EarlierPhaseCase{"ShotsLeft", 3, false},
-                                           EarlierPhaseCase{"TheLastShot", 1, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Shots, BombIntoAnEarlierPhasesSourceTest,
+    ::testing::Values(EarlierPhaseCase{"ShotsLeft", 3, false}, EarlierPhaseCase{"TheLastShot", 1, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

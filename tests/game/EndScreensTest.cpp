@@ -11,7 +11,6 @@
 #include "game/BuyExtraBubbles.h"
 #include "game/FailScreen.h"
 #include "game/GameManager.h"
-#include "presentation/SettingsPanel.h"
 #include "game/WinScreen.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
+#include "presentation/SettingsPanel.h"
 #include "support/ShootingFixture.h"
 
 namespace {

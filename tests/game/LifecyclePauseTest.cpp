@@ -7,12 +7,12 @@
 #include <SDL.h>
 
 #include "game/LifecyclePause.h"
-#include "presentation/SettingsPanel.h"
-#include "shooter/TimeManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/RecordingBackend.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
+#include "presentation/SettingsPanel.h"
+#include "shooter/TimeManager.h"
 #include "support/Pictures.h"
 #include "support/ShootingFixture.h"
 

@@ -14,9 +14,13 @@
 namespace {
 
 template <class Event, class... Args>
-constexpr bool RaisableHere = requires(const Event& event, Args... args) { event.Invoke(args...); };
+constexpr bool RaisableHere = requires(const Event& event, Args... args) {
+    event.Invoke(args...);
+};
 template <class Event, class... Args>
-constexpr bool Subscribable = requires(Event& event) { event.Subscribe([](Args...) {}); };
+constexpr bool Subscribable = requires(Event& event) {
+    event.Subscribe([](Args...) {});
+};
 
 template <class Event, class... Args>
 constexpr bool OwnersOnly = !RaisableHere<Event, Args...> && Subscribable<Event, Args...>;

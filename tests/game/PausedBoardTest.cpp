@@ -3,11 +3,11 @@
 // control swaps nothing. The dim over the field takes those presses.
 #include <gtest/gtest.h>
 
-#include "presentation/SettingsPanel.h"
-#include "shooter/TimeManager.h"
 #include "platform/input/InputSystem.h"
+#include "presentation/SettingsPanel.h"
 #include "shooter/BubbleShooterProjectionLine.h"
 #include "shooter/BubbleShooterSwitcher.h"
+#include "shooter/TimeManager.h"
 #include "support/ShootingFixture.h"
 
 namespace {
@@ -16,7 +16,9 @@ using testing_support::ShootingFixture;
 
 class PausedBoardTest : public ShootingFixture {
 protected:
-    PausedBoardTest() { _connections += BubbleShooter::OnProjectileShot.Subscribe([this] { ++shots; }); }
+    PausedBoardTest() {
+        _connections += BubbleShooter::OnProjectileShot.Subscribe([this] { ++shots; });
+    }
 
     int shots = 0;
     engine::Connections _connections;

@@ -15,8 +15,8 @@
 #include "platform/input/InputSystem.h"
 #include "platform/ui/Text.h"
 #include "support/EventJournal.h"
-#include "support/ShootingFixture.h"
 #include "support/RaiseEvent.h"
+#include "support/ShootingFixture.h"
 
 namespace {
 

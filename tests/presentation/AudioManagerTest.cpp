@@ -27,8 +27,8 @@
 #include "shooter/BubbleShooter.h"
 #include "support/EngineFixture.h"
 #include "support/Happenings.h"
-#include "support/TempFolder.h"
 #include "support/RaiseEvent.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -55,22 +55,24 @@ struct Moment {
 /// volume of its own, so a mixed-up field shows.
 std::vector<Moment> Moments() {
     return {
-        {"bubbleExplode", &AudioManager::Fields::bubbleExplode, [](engine::Engine& e) { testing_support::PopABubble(e); },
-         0.95f, 1.05f, 0.6f},
-        {"bubbleCollision", &AudioManager::Fields::bubbleCollision, [](engine::Engine& e) { testing_support::BubbleTouchesAWall(e); }, 0.95f, 1.05f,
-         0.7f},
-        {"projectileShot", &AudioManager::Fields::projectileShot, [](engine::Engine&) { testing_support::Raise(BubbleShooter::OnProjectileShot); },
-         0.95f, 1.05f, 0.8f},
-        {"bombCollision", &AudioManager::Fields::bombCollision, [](engine::Engine& e) { testing_support::BombTouchesAWall(e); }, 0.95f, 1.05f,
-         0.9f},
-        {"sourceDestroy", &AudioManager::Fields::sourceDestroy, [](engine::Engine&) { testing_support::Raise(BubbleFormation::OnSourceDestroyed); },
-         0.98f, 1.02f, 1.1f},
-        {"bubbleStuck", &AudioManager::Fields::bubbleStuck, [](engine::Engine& e) { testing_support::ShotSticksAlone(e); }, 0.95f,
-         1.05f, 1.2f},
-        {"phaseStart", &AudioManager::Fields::phaseStart, [](engine::Engine&) { testing_support::Raise(GameManager::OnPhaseStarted); }, 1.0f, 1.0f,
-         1.3f},
-        {"lose", &AudioManager::Fields::lose, [](engine::Engine&) { testing_support::Raise(GameManager::OnGameLost); }, 1.0f, 1.0f, 1.4f},
-        {"win", &AudioManager::Fields::win, [](engine::Engine&) { testing_support::Raise(GameManager::OnGameWon); }, 1.0f, 1.0f, 1.5f},
+        {"bubbleExplode", &AudioManager::Fields::bubbleExplode,
+         [](engine::Engine& e) { testing_support::PopABubble(e); }, 0.95f, 1.05f, 0.6f},
+        {"bubbleCollision", &AudioManager::Fields::bubbleCollision,
+         [](engine::Engine& e) { testing_support::BubbleTouchesAWall(e); }, 0.95f, 1.05f, 0.7f},
+        {"projectileShot", &AudioManager::Fields::projectileShot,
+         [](engine::Engine&) { testing_support::Raise(BubbleShooter::OnProjectileShot); }, 0.95f, 1.05f, 0.8f},
+        {"bombCollision", &AudioManager::Fields::bombCollision,
+         [](engine::Engine& e) { testing_support::BombTouchesAWall(e); }, 0.95f, 1.05f, 0.9f},
+        {"sourceDestroy", &AudioManager::Fields::sourceDestroy,
+         [](engine::Engine&) { testing_support::Raise(BubbleFormation::OnSourceDestroyed); }, 0.98f, 1.02f, 1.1f},
+        {"bubbleStuck", &AudioManager::Fields::bubbleStuck,
+         [](engine::Engine& e) { testing_support::ShotSticksAlone(e); }, 0.95f, 1.05f, 1.2f},
+        {"phaseStart", &AudioManager::Fields::phaseStart,
+         [](engine::Engine&) { testing_support::Raise(GameManager::OnPhaseStarted); }, 1.0f, 1.0f, 1.3f},
+        {"lose", &AudioManager::Fields::lose, [](engine::Engine&) { testing_support::Raise(GameManager::OnGameLost); },
+         1.0f, 1.0f, 1.4f},
+        {"win", &AudioManager::Fields::win, [](engine::Engine&) { testing_support::Raise(GameManager::OnGameWon); },
+         1.0f, 1.0f, 1.5f},
         {"bombExplode", &AudioManager::Fields::bombExplode, [](engine::Engine& e) { testing_support::BombExplodes(e); },
          0.95f, 1.05f, 1.6f},
     };

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bubbles/Bubble.h"
+#include "bubbles/DestroySelfAfter.h"
 #include "data/GameData.h"
 #include "game/GameManager.h"
 #include "platform/animation/Animator.h"
@@ -27,7 +28,6 @@
 #include "presentation/BubbleEffects.h"
 #include "presentation/BubbleLiquid.h"
 #include "presentation/BubbleSplatter.h"
-#include "bubbles/DestroySelfAfter.h"
 #include "scenes/BubbleLook.h"
 #include "scenes/Scenes.h"
 #include "scenes/SplatterTemplate.h"

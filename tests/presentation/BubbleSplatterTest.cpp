@@ -6,11 +6,11 @@
 #include <set>
 #include <string>
 
+#include "bubbles/DestroySelfAfter.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "presentation/BubbleSplatter.h"
-#include "bubbles/DestroySelfAfter.h"
 #include "scenes/BubbleLook.h"
 #include "scenes/SplatterTemplate.h"
 #include "support/EngineFixture.h"
@@ -49,14 +49,18 @@ INSTANTIATE_TEST_SUITE_P(Times, SortingOrderTest,
                          ::testing::Values(OrderCase{"FiveSecondsTwo", 5.2, 520}, OrderCase{"UnderASecond", 0.75, 75},
                                            OrderCase{"NineEightySeven", 9.87, 987},
                                            OrderCase{"PastTenDrawsHigher", 12.3, 1230},
-                                           OrderCase{"LongPlay", 123.456, 12346},
-                                           OrderCase{"WholeSeconds", 7.0, 700}, OrderCase{"LevelStart", 0.0, 0}),
+                                           OrderCase{"LongPlay", 123.456, 12346}, OrderCase{"WholeSeconds", 7.0, 700},
+                                           OrderCase{"LevelStart", 0.0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SplatterTest, ANewerDecalDrawsOverAnOlderOneHoweverLongTheLevelHasRun) {
     // Pairs made a frame apart, and the ten-second mark where the order used to fall back.
-    const double pairs[][2] = {{0.5, 0.5 + 1.0 / 60}, {9.99, 10.0},       {9.87, 12.3},
-                               {0.75, 5.2},         {99.99, 100.01},     {1000.0, 1000.0 + 1.0 / 60},
+    const double pairs[][2] = {{0.5, 0.5 + 1.0 / 60},
+                               {9.99, 10.0},
+                               {9.87, 12.3},
+                               {0.75, 5.2},
+                               {99.99, 100.01},
+                               {1000.0, 1000.0 + 1.0 / 60},
                                {10000.0, 10000.0 + 1.0 / 60}};
     for (const auto& [older, newer] : pairs) {
         SCOPED_TRACE(testing::Message() << older << " s, then " << newer << " s");

@@ -19,10 +19,10 @@
 #include "presentation/BubbleEffects.h"
 #include "presentation/HapticsManager.h"
 #include "support/EngineFixture.h"
-#include "support/Happenings.h"
 #include "support/GameFixture.h"
-#include "support/TempFolder.h"
+#include "support/Happenings.h"
 #include "support/RaiseEvent.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ struct Moment {
 
 const std::vector<Moment>& Moments() {
     static const std::vector<Moment> moments = {
-        {"source destroyed", [](engine::Engine&) { testing_support::Raise(BubbleFormation::OnSourceDestroyed); }, &HapticsManager::sourceDestroyed},
+        {"source destroyed", [](engine::Engine&) { testing_support::Raise(BubbleFormation::OnSourceDestroyed); },
+         &HapticsManager::sourceDestroyed},
         {"bubble popped", [](engine::Engine& e) { testing_support::PopABubble(e); }, &HapticsManager::bubblePopped},
         {"bomb exploded", [](engine::Engine& e) { testing_support::BombExplodes(e); }, &HapticsManager::bombExploded},
         {"won", [](engine::Engine&) { testing_support::Raise(GameManager::OnGameWon); }, &HapticsManager::gameWon},

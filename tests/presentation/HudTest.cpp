@@ -29,8 +29,8 @@
 #include "presentation/UI_CurrentLevelDisplayer.h"
 #include "support/EngineFixture.h"
 #include "support/EventJournal.h"
-#include "support/ShootingFixture.h"
 #include "support/RaiseEvent.h"
+#include "support/ShootingFixture.h"
 
 namespace {
 

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "data/GameData.h"
-#include "presentation/SettingsPanel.h"
-#include "shooter/TimeManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -21,6 +19,8 @@
 #include "presentation/AudioManager.h"
 #include "presentation/BubbleEffects.h"
 #include "presentation/MusicManager.h"
+#include "presentation/SettingsPanel.h"
+#include "shooter/TimeManager.h"
 #include "support/Happenings.h"
 #include "support/ShootingFixture.h"
 

@@ -14,8 +14,8 @@
 #include "platform/pipkit/AnalyticsLog.h"
 #include "platform/pipkit/PrivacyManager.h"
 #include "support/EventJournal.h"
-#include "support/ShootingFixture.h"
 #include "support/RaiseEvent.h"
+#include "support/ShootingFixture.h"
 
 namespace {
 

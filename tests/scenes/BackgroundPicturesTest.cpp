@@ -171,9 +171,11 @@ TEST_F(BackgroundPicturesTest, EachLevelsBackdropCopiedFromItsPictureLooksAsDraw
     for (glm::ivec2 shape : shapes)
         for (int background = 0; background < count; ++background) {
             int level = 1;
-            while (BackgroundSpawner::BackgroundIndex(level, content.config->ChangeBackgroundEvery(), count) != background)
+            while (BackgroundSpawner::BackgroundIndex(level, content.config->ChangeBackgroundEvery(), count) !=
+                   background)
                 ++level;
-            SCOPED_TRACE(std::to_string(shape.x) + " x " + std::to_string(shape.y) + ", level " + std::to_string(level));
+            SCOPED_TRACE(std::to_string(shape.x) + " x " + std::to_string(shape.y) + ", level " +
+                         std::to_string(level));
             graphics().SetOffscreenSize(shape);
             StartLevel(level - 1);
             for (int moment = 0; moment < 3; ++moment) {

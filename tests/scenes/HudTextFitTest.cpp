@@ -52,7 +52,9 @@ protected:
         ADD_FAILURE() << "no " << name << " under " << place;
         return *root;
     }
-    engine::Text& Label(const std::string& place) { return *engine.Find(place)->GetComponentInChildren<engine::Text>(); }
+    engine::Text& Label(const std::string& place) {
+        return *engine.Find(place)->GetComponentInChildren<engine::Text>();
+    }
 
     /// The level `level` with `gems` in the store, drawn until its labels are steady (until then
     /// they are drawn from a nearby cached size).
@@ -95,8 +97,8 @@ TEST_P(HudTextFitOnShapesTest, LongNumbersShrinkClearOfTheGearTheGemAndThePillsE
     const struct {
         int32_t level, gems;
         bool fullSize;  // short enough to be drawn unshrunk
-    } cases[] = {{1, 0, true},         {1000, 999999, false},     {10000, 2147483647, false},
-                 {1000000, 0, false},  {1, 2147483647, false}};
+    } cases[] = {
+        {1, 0, true}, {1000, 999999, false}, {10000, 2147483647, false}, {1000000, 0, false}, {1, 2147483647, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", " + std::to_string(c.gems) + " gems");
         Show(c.level, c.gems);

@@ -59,7 +59,8 @@ protected:
         const int width = graphics().screenSize().x;
         Extent extent;
         for (size_t i = 0; i < a.size(); ++i)
-            if (!Near(a[i], b[i], 4.0f / 255.0f)) extent.Add({static_cast<int>(i) % width, static_cast<int>(i) / width});
+            if (!Near(a[i], b[i], 4.0f / 255.0f))
+                extent.Add({static_cast<int>(i) % width, static_cast<int>(i) / width});
         return extent;
     }
 
@@ -122,7 +123,8 @@ TEST_F(LayoutPicturesTest, EveryScreenShapeKeepsTheHudAndTheBoardInProportionAnd
                 ASSERT_NE(first, nullptr);
                 const Extent loaded = Differing(all, DrawWithout(std::vector{&first->gameObject()}));
                 std::vector<engine::SceneObject*> backdrop;
-                for (auto* spawner : engine.FindObjectsOfType<BackgroundSpawner>()) backdrop.push_back(&spawner->gameObject());
+                for (auto* spawner : engine.FindObjectsOfType<BackgroundSpawner>())
+                    backdrop.push_back(&spawner->gameObject());
                 const Extent background = Differing(all, DrawWithout(backdrop));
                 ASSERT_FALSE(hud.empty() || board.empty() || loaded.empty() || background.empty());
 
@@ -199,8 +201,8 @@ TEST_F(LayoutPicturesTest, ScreensOverTheLevelDimTheWholeScreenAndKeepTheirCards
             // The edges dimmed at the top corners and halfway up (the hills along the bottom are
             // about the dim's own colour): the dim reaches the screen's edges.
             const int w = size.x, h = size.y;
-            for (const glm::ivec2 corner : {glm::ivec2(2, h / 2), glm::ivec2(w - 3, h / 2), glm::ivec2(2, h - 3),
-                                            glm::ivec2(w - 3, h - 3)}) {
+            for (const glm::ivec2 corner :
+                 {glm::ivec2(2, h / 2), glm::ivec2(w - 3, h / 2), glm::ivec2(2, h - 3), glm::ivec2(w - 3, h - 3)}) {
                 const size_t i = static_cast<size_t>(corner.y) * w + corner.x;
                 EXPECT_FALSE(Near(shown[i], before[i], 4.0f / 255.0f)) << corner.x << ", " << corner.y;
             }

@@ -71,13 +71,14 @@ TEST_P(PlayAreaTest, WallsHoldTheBuildingAreaAndTheHudStaysAboveTheCeiling) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, PlayAreaTest,
-    ::testing::Values(ScreenCase{"Phone540x960", {540, 960}, {}}, ScreenCase{"TallPhone1080x2520", {1080, 2520}, {}},
-                      ScreenCase{"TallerThan9x21", {360, 1000}, {}},
-                      ScreenCase{"NotchedPhone1170x2532", {1170, 2532}, {.left = 0, .right = 0, .top = 141, .bottom = 102}},
-                      ScreenCase{"Tablet1536x2048", {1536, 2048}, {}}, ScreenCase{"Square800x800", {800, 800}, {}},
-                      ScreenCase{"Laptop1366x768", {1366, 768}, {}}, ScreenCase{"Landscape960x540", {960, 540}, {}},
-                      ScreenCase{"LandscapeNotch2532x1170", {2532, 1170}, {.left = 141, .right = 141, .top = 0, .bottom = 63}},
-                      ScreenCase{"Tiny90x160", {90, 160}, {}}),
+    ::testing::Values(
+        ScreenCase{"Phone540x960", {540, 960}, {}}, ScreenCase{"TallPhone1080x2520", {1080, 2520}, {}},
+        ScreenCase{"TallerThan9x21", {360, 1000}, {}},
+        ScreenCase{"NotchedPhone1170x2532", {1170, 2532}, {.left = 0, .right = 0, .top = 141, .bottom = 102}},
+        ScreenCase{"Tablet1536x2048", {1536, 2048}, {}}, ScreenCase{"Square800x800", {800, 800}, {}},
+        ScreenCase{"Laptop1366x768", {1366, 768}, {}}, ScreenCase{"Landscape960x540", {960, 540}, {}},
+        ScreenCase{"LandscapeNotch2532x1170", {2532, 1170}, {.left = 141, .right = 141, .top = 0, .bottom = 63}},
+        ScreenCase{"Tiny90x160", {90, 160}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

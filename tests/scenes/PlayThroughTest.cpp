@@ -34,7 +34,8 @@ TEST_F(PlayThroughTest, TheFirstLevelIsWonByTouchAndItsWinScreenStartsTheSecond)
     ASSERT_EQ(Manager().State(), GameState::Won) << "after " << fired << " shots";
     EXPECT_EQ(GameData::LevelsFinished(), 1);
     const ConfigData& tutorial = *content.tutorialConfig;
-    const int64_t worth = int64_t{collected} * tutorial.CurrencyPerBubble() + int64_t{sources} * tutorial.CurrencyPerSource();
+    const int64_t worth =
+        int64_t{collected} * tutorial.CurrencyPerBubble() + int64_t{sources} * tutorial.CurrencyPerSource();
     EXPECT_EQ(sources, 1);
     EXPECT_EQ(Manager().CurrencyEarnedThisLevel(), worth);
     EXPECT_EQ(GameData::TotalPlayerCurrency(), worth);
@@ -44,8 +45,7 @@ TEST_F(PlayThroughTest, TheFirstLevelIsWonByTouchAndItsWinScreenStartsTheSecond)
     ASSERT_EQ(screens.size(), 1u);
     const auto texts = TextsOf(*screens[0]);
     EXPECT_NE(std::find(texts.begin(), texts.end(), std::to_string(worth) + " Gems Earned"), texts.end());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), std::to_string(Magazine().Count()) + " Bubbles Left"),
-              texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), std::to_string(Magazine().Count()) + " Bubbles Left"), texts.end());
 
     // Its button, tapped where it is drawn.
     Tap(ButtonNamed(*screens[0], "Next"));

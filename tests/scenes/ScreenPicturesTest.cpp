@@ -8,16 +8,16 @@
 
 #include "game/BuyExtraBubbles.h"
 #include "game/GameManager.h"
-#include "presentation/SettingsPanel.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "presentation/SettingsPanel.h"
 #include "shooter/BubbleShooter.h"
-#include "support/Pictures.h"
 #include "support/GameFixture.h"
+#include "support/Pictures.h"
 #include "support/PixelProbe.h"
 
 namespace {

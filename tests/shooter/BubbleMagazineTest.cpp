@@ -8,8 +8,8 @@
 #include "bubbles/BubbleBomb.h"
 #include "bubbles/BubbleColorPicker.h"
 #include "data/GameData.h"
-#include "levels/LevelInfo.h"
 #include "game/BuyExtraBubbles.h"
+#include "levels/LevelInfo.h"
 #include "platform/Log.h"
 #include "platform/core/Time.h"
 #include "platform/physics/CircleCollider2D.h"
@@ -168,15 +168,15 @@ struct BombCase {
 
 /// The tuned copy of the assets, made before the game that loads it.
 struct TunedAssets {
-    explicit TunedAssets(const nlohmann::json& tuning) : variant(FixtureAssets("shooting"), "config/Config.json", tuning) {}
+    explicit TunedAssets(const nlohmann::json& tuning)
+        : variant(FixtureAssets("shooting"), "config/Config.json", tuning) {}
     AssetVariant variant;
 };
 
-class BombChanceTest : private TunedAssets,
-                       public BubbleMagazineTest,
-                       public ::testing::WithParamInterface<BombCase> {
+class BombChanceTest : private TunedAssets, public BubbleMagazineTest, public ::testing::WithParamInterface<BombCase> {
 protected:
-    BombChanceTest() : TunedAssets(nlohmann::json{{"bombChance", GetParam().bombChance}}), BubbleMagazineTest(variant.path()) {}
+    BombChanceTest()
+        : TunedAssets(nlohmann::json{{"bombChance", GetParam().bombChance}}), BubbleMagazineTest(variant.path()) {}
 };
 
 TEST_P(BombChanceTest, LoadsBombsByTheTuningsChance) {
@@ -204,8 +204,7 @@ TEST_P(BombChanceTest, LoadsBombsByTheTuningsChance) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Chances, BombChanceTest,
-                         ::testing::Values(BombCase{0.0, false}, BombCase{1.0, true}),
+INSTANTIATE_TEST_SUITE_P(Chances, BombChanceTest, ::testing::Values(BombCase{0.0, false}, BombCase{1.0, true}),
                          [](const auto& info) { return info.param.bombs ? "Always" : "Never"; });
 
 /// Level 5 of the shooting set hands out red, blue, red; its tuning would load only bombs.

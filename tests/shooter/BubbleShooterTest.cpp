@@ -7,8 +7,8 @@
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/render/Camera.h"
 #include "shooter/BubbleShooterSwitcher.h"
-#include "support/RaiseEvent.h"
 #include "support/Happenings.h"
+#include "support/RaiseEvent.h"
 #include "support/ShootingFixture.h"
 
 namespace {
@@ -56,7 +56,9 @@ TEST_F(BubbleShooterTest, AimsOnlyWhenTheFingerIsMoreThanOneUnitAboveTheShooter)
     struct Case {
         float pixelsAbove;
         State expected;
-    } cases[] = {{0.0f, State::AimingAbandoned}, {-40.0f, State::AimingAbandoned}, {1.0f, State::Aiming},
+    } cases[] = {{0.0f, State::AimingAbandoned},
+                 {-40.0f, State::AimingAbandoned},
+                 {1.0f, State::Aiming},
                  {600.0f, State::Aiming}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pixelsAbove);

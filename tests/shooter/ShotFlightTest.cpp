@@ -207,16 +207,16 @@ TEST_P(ShotGrazeTest, AShotTouchesWhatItsCircleSweepsIntoHoweverShallowAndNothin
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Depths, ShotGrazeTest,
-                         ::testing::Values(GrazeCase{"StaticBarely", RigidbodyType2D::Static, 0.002f},
-                                           GrazeCase{"StaticShallow", RigidbodyType2D::Static, 0.014f},
-                                           GrazeCase{"StaticDeep", RigidbodyType2D::Static, 0.2f},
-                                           GrazeCase{"KinematicShallow", RigidbodyType2D::Kinematic, 0.01f},
-                                           GrazeCase{"DynamicShallow", RigidbodyType2D::Dynamic, 0.01f},
-                                           GrazeCase{"KinematicMovingAlongShallow", RigidbodyType2D::Kinematic, 0.01f,
-                                                     10.0f},
-                                           GrazeCase{"StaticClear", RigidbodyType2D::Static, -0.002f},
-                                           GrazeCase{"KinematicClear", RigidbodyType2D::Kinematic, -0.002f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Depths, ShotGrazeTest,
+    ::testing::Values(GrazeCase{"StaticBarely", RigidbodyType2D::Static, 0.002f},
+                      GrazeCase{"StaticShallow", RigidbodyType2D::Static, 0.014f},
+                      GrazeCase{"StaticDeep", RigidbodyType2D::Static, 0.2f},
+                      GrazeCase{"KinematicShallow", RigidbodyType2D::Kinematic, 0.01f},
+                      GrazeCase{"DynamicShallow", RigidbodyType2D::Dynamic, 0.01f},
+                      GrazeCase{"KinematicMovingAlongShallow", RigidbodyType2D::Kinematic, 0.01f, 10.0f},
+                      GrazeCase{"StaticClear", RigidbodyType2D::Static, -0.002f},
+                      GrazeCase{"KinematicClear", RigidbodyType2D::Kinematic, -0.002f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

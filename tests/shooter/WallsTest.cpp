@@ -96,13 +96,20 @@ TEST_P(WallsFitTest, WallsLieCentredOnTheColumnEdgesWithTheCeilingUnderTheHud) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, WallsFitTest,
-                         // 960 x 540: a 304-pixel column (540 * 9 / 16, rounded) 18 units wide.
-                         ::testing::Values(FitCase{"Tall400x800", {400, 800}, 10.0f, 0.0f, 0.0f, 5.0f, 9.5f, 20.0f},
-                                           FitCase{"Level540x960", {540, 960}, 16.0f, 18.0f, -10.0f, 9.0f, 17.5f, 32.0f},
-                                           FitCase{"Landscape960x540", {960, 540}, 270.0f * 18.0f / 304.0f, 18.0f,
-                                                   -10.0f, 9.0f, 17.5f, 540.0f * 18.0f / 304.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, WallsFitTest,
+    // 960 x 540: a 304-pixel column (540 * 9 / 16, rounded) 18 units wide.
+    ::testing::Values(FitCase{"Tall400x800", {400, 800}, 10.0f, 0.0f, 0.0f, 5.0f, 9.5f, 20.0f},
+                      FitCase{"Level540x960", {540, 960}, 16.0f, 18.0f, -10.0f, 9.0f, 17.5f, 32.0f},
+                      FitCase{"Landscape960x540",
+                              {960, 540},
+                              270.0f * 18.0f / 304.0f,
+                              18.0f,
+                              -10.0f,
+                              9.0f,
+                              17.5f,
+                              540.0f * 18.0f / 304.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WallsTest, ResizeRefitsInTheFrameItIsSeenAndOnlyOnce) {
     // A 9:16 column 10 units across.

@@ -14,8 +14,8 @@ inline constexpr std::array<engine::Color, 7> BUBBLE_COLORS = {
 
 /// A glass bubble of diameter `diameter` with liquid inside, as the game's bubble template draws
 /// it: the liquid below, the glass above.
-engine::SceneObject& MakeBubble(engine::Engine& engine, const engine::Color& color, glm::vec3 position,
-                                float diameter, float fill, float wobbleX, int order = 0);
+engine::SceneObject& MakeBubble(engine::Engine& engine, const engine::Color& color, glm::vec3 position, float diameter,
+                                float fill, float wobbleX, int order = 0);
 
 /// The picture in docs/demo.png: every bubble colour, a star, an aim line, a slider and labels
 /// over a gradient. Built into the active scene of `engine`.

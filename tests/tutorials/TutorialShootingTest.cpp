@@ -13,8 +13,8 @@
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 #include "support/Happenings.h"
-#include "support/ShootingFixture.h"
 #include "support/RaiseEvent.h"
+#include "support/ShootingFixture.h"
 #include "tutorials/Tutorial_Shooting.h"
 
 namespace {

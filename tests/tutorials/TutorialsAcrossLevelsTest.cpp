@@ -66,10 +66,10 @@ TEST_P(TutorialsForProgressTest, OnlyPlayersWithFewerThanTwoLevelsFinishedGetThe
         EXPECT_TRUE(switcher->gameObject().survivesSceneLoad());
 }
 
-INSTANTIATE_TEST_SUITE_P(Progress, TutorialsForProgressTest,
-                         ::testing::Values(ProgressCase{0, 1}, ProgressCase{1, 1}, ProgressCase{2, 0},
-                                           ProgressCase{7, 0}),
-                         [](const auto& info) { return "Finished" + std::to_string(info.param.levelsFinished); });
+INSTANTIATE_TEST_SUITE_P(
+    Progress, TutorialsForProgressTest,
+    ::testing::Values(ProgressCase{0, 1}, ProgressCase{1, 1}, ProgressCase{2, 0}, ProgressCase{7, 0}),
+    [](const auto& info) { return "Finished" + std::to_string(info.param.levelsFinished); });
 
 TEST_F(TutorialsAcrossLevelsTest, TheInitializerSpawnsEachSetEntryAtItsTemplatesPoseAndSkipsEmptyOnes) {
     GameData::SetLevelsFinished(1);
@@ -131,7 +131,7 @@ TEST_F(TutorialsAcrossLevelsTest, TheSwapHintShowsOnLevelTwoAtTheShooterAndGoesA
 }
 
 struct NextLoadCase {
-    int32_t next;  // levels finished when the scene is loaded again
+    int32_t next;                     // levels finished when the scene is loaded again
     size_t shootingHints, swapHints;  // alive after the load, all of them the fresh set's
 };
 std::ostream& operator<<(std::ostream& os, const NextLoadCase& c) { return os << "then level " << c.next + 1; }

@@ -121,8 +121,7 @@ void Engine::RunUpdates(bool late) {
     for (size_t i = 0; i < count; ++i) {
         Component* c = _components[i];
         if (!c || !(c->_callbacks & flag)) continue;
-        if (!c->_started || !c->_enabledState || c->IsPendingDestroy() || c->_gameObject->IsPendingDestroy())
-            continue;
+        if (!c->_started || !c->_enabledState || c->IsPendingDestroy() || c->_gameObject->IsPendingDestroy()) continue;
         if (late)
             c->LateUpdate();
         else
@@ -290,8 +289,12 @@ size_t Engine::ObjectCount() const {
 void Engine::Destroy(SceneObject& object, float delay) {
     if (delay > 0.0f) {
         Ref<SceneObject> target = &object;
-        _scheduler.Invoke(nullptr, [this, target] { if (SceneObject* o = target.Get()) Destroy(*o); }, delay,
-                          _time.time, _time.frameCount);
+        _scheduler.Invoke(
+            nullptr,
+            [this, target] {
+                if (SceneObject* o = target.Get()) Destroy(*o);
+            },
+            delay, _time.time, _time.frameCount);
         return;
     }
     MarkForDestroy(object);
@@ -300,8 +303,12 @@ void Engine::Destroy(SceneObject& object, float delay) {
 void Engine::Destroy(Component& component, float delay) {
     if (delay > 0.0f) {
         Ref<Component> target = &component;
-        _scheduler.Invoke(nullptr, [this, target] { if (Component* c = target.Get()) Destroy(*c); }, delay,
-                          _time.time, _time.frameCount);
+        _scheduler.Invoke(
+            nullptr,
+            [this, target] {
+                if (Component* c = target.Get()) Destroy(*c);
+            },
+            delay, _time.time, _time.frameCount);
         return;
     }
     if (component._pendingDestroy) return;

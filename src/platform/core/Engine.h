@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "platform/Random.h"
-#include "platform/coroutine/Scheduler.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/coroutine/Scheduler.h"
 
 namespace engine {
 
@@ -209,7 +209,7 @@ private:
     ApplicationState _application;
     std::unique_ptr<KeyValueStore> _store;
     std::vector<std::shared_ptr<void>> _services;  // by ServiceId
-    std::vector<size_t> _serviceOrder;            // creation order, for teardown newest first
+    std::vector<size_t> _serviceOrder;             // creation order, for teardown newest first
     Engine* _previous = nullptr;
 };
 

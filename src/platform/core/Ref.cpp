@@ -20,13 +20,9 @@ CloneMap::CloneMap() : _impl(std::make_unique<Impl>()), _previous(detail::RefRec
     detail::RefRecorder::_active = this;
 }
 
-CloneMap::~CloneMap() {
-    detail::RefRecorder::_active = _previous;
-}
+CloneMap::~CloneMap() { detail::RefRecorder::_active = _previous; }
 
-void CloneMap::Add(const Object& original, Object& copy) {
-    _impl->copies[Impl::Key(original.Handle())] = &copy;
-}
+void CloneMap::Add(const Object& original, Object& copy) { _impl->copies[Impl::Key(original.Handle())] = &copy; }
 
 Object* CloneMap::Find(ObjectHandle original) const {
     auto it = _impl->copies.find(Impl::Key(original));

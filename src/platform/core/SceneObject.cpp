@@ -4,7 +4,8 @@
 
 namespace engine {
 
-SceneObject::SceneObject(Engine& engine, std::string name) : name(std::move(name)), _engine(&engine), _transform(*this) {}
+SceneObject::SceneObject(Engine& engine, std::string name)
+    : name(std::move(name)), _engine(&engine), _transform(*this) {}
 
 SceneObject::~SceneObject() = default;
 

@@ -97,8 +97,7 @@ private:
         if (!includeInactive && !_activeInHierarchy) return;
         for (auto& c : _components)
             if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (Transform* child : _transform.children())
-            child->gameObject().CollectInChildren(out, includeInactive);
+        for (Transform* child : _transform.children()) child->gameObject().CollectInChildren(out, includeInactive);
     }
     void Attach(std::unique_ptr<Component> component);
     void OnTransformParentChanged();

@@ -91,8 +91,8 @@ glm::mat4 Transform::renderMatrix() const {
         return glm::translate(glm::mat4(1.0f), _renderPosition) * glm::mat4_cast(_renderRotation) *
                glm::scale(glm::mat4(1.0f), lossyScale());
     if (!_parent) return localToWorldMatrix();
-    return _parent->renderMatrix() * glm::translate(glm::mat4(1.0f), _localPosition) *
-           glm::mat4_cast(_localRotation) * glm::scale(glm::mat4(1.0f), _localScale);
+    return _parent->renderMatrix() * glm::translate(glm::mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+           glm::scale(glm::mat4(1.0f), _localScale);
 }
 
 void Transform::SetRenderPose(const glm::vec3& position, const glm::quat& rotation) {
@@ -113,9 +113,7 @@ void Transform::SetPosition(const glm::vec3& p) {
     SetLocalPosition(_parent ? glm::vec3(glm::inverse(_parent->localToWorldMatrix()) * glm::vec4(p, 1.0f)) : p);
 }
 
-glm::quat Transform::rotation() const {
-    return _parent ? _parent->rotation() * _localRotation : _localRotation;
-}
+glm::quat Transform::rotation() const { return _parent ? _parent->rotation() * _localRotation : _localRotation; }
 
 void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(_parent ? glm::inverse(_parent->rotation()) * q : q);

@@ -15,7 +15,7 @@ std::vector<int> VibrationBackend::PatternFor(HapticPreset preset) {
         case HapticPreset::LightImpact: return {15};
         case HapticPreset::MediumImpact: return {30};
         case HapticPreset::HeavyImpact: return {50};
-        case HapticPreset::RigidImpact: return {20};               // short and hard
+        case HapticPreset::RigidImpact: return {20};                 // short and hard
         case HapticPreset::SoftImpact: return {12, 12, 12, 12, 12};  // a gentle flutter
         case HapticPreset::None: return {};
     }

@@ -98,8 +98,8 @@ bool FitsOnALine(std::string_view name) {
 /// it cannot map is written "00", not "0" (which reads back as the key "0").
 std::string KeyText(int32_t code) {
     const std::string name = SDL_GetKeyName(static_cast<SDL_Keycode>(code));
-    const bool readsBack = FitsOnALine(name) && !IsKeyCodeText(name) &&
-                           InputSystem::KeyFromName(name) == static_cast<KeyCode>(code);
+    const bool readsBack =
+        FitsOnALine(name) && !IsKeyCodeText(name) && InputSystem::KeyFromName(name) == static_cast<KeyCode>(code);
     if (readsBack) return name;
     const std::string digits = std::to_string(code);
     return digits.size() < 2 ? "0" + digits : digits;
@@ -270,7 +270,8 @@ InputRecording InputRecording::Parse(std::string_view text, const std::string& s
             recording.inputs.push_back({*frame, event});
         } else {
             fail("unknown line kind " + Quoted(kind) +
-                 " (a line is one of seed, screen, level, frame, press, move, release, key-down, key-up, leave, return)");
+                 " (a line is one of seed, screen, level, frame, press, move, release, key-down, key-up, leave, "
+                 "return)");
         }
     }
     ++lineNumber;  // problems found at the end are reported just past the last line (or at the torn one)

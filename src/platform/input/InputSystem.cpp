@@ -64,9 +64,7 @@ glm::vec2 InputSystem::FromFinger(float x, float y) const {
 void InputSystem::Queue(const SDL_Event& e) {
     if (_window && _window->HandleEvent(e)) return;
     switch (e.type) {
-        case SDL_QUIT:
-            Application::Quit();
-            return;
+        case SDL_QUIT: Application::Quit(); return;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             if (auto* graphics = _engine.FindService<Graphics>()) graphics->InvalidateTextures();
@@ -90,8 +88,7 @@ void InputSystem::Queue(const SDL_Event& e) {
         case SDL_APP_DIDENTERFOREGROUND:
             if (!_liveIgnored) _queue.push_back({Kind::Return});
             return;
-        default:
-            break;
+        default: break;
     }
     // A replay owns the pointer and the keys: the player's own input must not reach the game.
     if (_liveIgnored) return;
@@ -123,11 +120,8 @@ void InputSystem::Queue(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (!e.key.repeat) _queue.push_back({Kind::KeyDown, {}, e.key.keysym.sym});
             break;
-        case SDL_KEYUP:
-            _queue.push_back({Kind::KeyUp, {}, e.key.keysym.sym});
-            break;
-        default:
-            break;
+        case SDL_KEYUP: _queue.push_back({Kind::KeyUp, {}, e.key.keysym.sym}); break;
+        default: break;
     }
 }
 
@@ -158,7 +152,8 @@ void InputSystem::Apply(const InputEvent& event) {
             if (!_ownedByUi) {
                 _gameDown = true;
                 // New game presses land on the collider under them, as the main camera sees it.
-                if (const Graphics* graphics = _engine.FindService<Graphics>(); graphics && _engine.FindService<PhysicsWorld>())
+                if (const Graphics* graphics = _engine.FindService<Graphics>();
+                    graphics && _engine.FindService<PhysicsWorld>())
                     if (const Camera* camera = graphics->mainCamera())
                         PressColliderAt(glm::vec2(camera->ScreenToWorldPoint({event.point, 0.0f})));
                 OnGamePressBegan.Invoke(event.point);
@@ -185,12 +180,8 @@ void InputSystem::Apply(const InputEvent& event) {
         case Kind::KeyUp:
             if (_keysHeld.erase(event.key)) _keysUp.insert(event.key);
             break;
-        case Kind::Leave:
-            OnPlayerLeft.Invoke();
-            break;
-        case Kind::Return:
-            OnPlayerReturned.Invoke();
-            break;
+        case Kind::Leave: OnPlayerLeft.Invoke(); break;
+        case Kind::Return: OnPlayerReturned.Invoke(); break;
     }
 }
 

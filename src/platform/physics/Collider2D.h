@@ -61,10 +61,10 @@ private:
         Rigidbody2D* owner = nullptr;  // the Rigidbody2D whose body holds the fixture
         uint64_t syncedVersion = ~0ull;
         uint64_t ownerVersion = 0;  // the owner's transform version when last placed
-        uint64_t serial = 0;      // order of entering the world, to report overlaps stably
-        uint64_t queryStamp = 0;  // the last query that looked at it
-        size_t index = 0;         // place in the world's list
-        size_t bodyIndex = 0;     // place in the owner's list
+        uint64_t serial = 0;        // order of entering the world, to report overlaps stably
+        uint64_t queryStamp = 0;    // the last query that looked at it
+        size_t index = 0;           // place in the world's list
+        size_t bodyIndex = 0;       // place in the owner's list
         // The shape as last placed in the body's frame.
         glm::vec2 placedCenter{0.0f};
         glm::vec2 placedHalfExtents{0.0f};

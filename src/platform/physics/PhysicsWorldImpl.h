@@ -101,7 +101,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
         b2Vec2 normal;     // from A to B
         float separation;  // between the two surfaces (Box2D's polygon skin excluded); < 0 overlaps
         b2Vec2 velocityA, velocityB;
-        b2Transform poseA, poseB;  // where each body stood at first touch
+        b2Transform poseA, poseB;       // where each body stood at first touch
         StepContact Published() const;  // as a step rule and the delivery read it
     };
     std::vector<Began> began;

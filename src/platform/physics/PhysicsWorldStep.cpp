@@ -88,7 +88,8 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* contact) {
     b2Body* ba = fa->GetBody();
     b2Body* bb = fb->GetBody();
     began.push_back({physics::ColliderOf(fa), physics::ColliderOf(fb), fa, fb, ba, bb, point, manifold.normal,
-                     separation, ba->GetLinearVelocity(), bb->GetLinearVelocity(), ba->GetTransform(), bb->GetTransform()});
+                     separation, ba->GetLinearVelocity(), bb->GetLinearVelocity(), ba->GetTransform(),
+                     bb->GetTransform()});
 }
 
 void PhysicsWorld::FrameStep() {

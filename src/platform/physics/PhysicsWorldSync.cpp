@@ -16,8 +16,8 @@
 
 namespace engine {
 
-using physics::PoseOf;
 using physics::Pose2D;
+using physics::PoseOf;
 using physics::ToB2;
 using physics::ToGlm;
 

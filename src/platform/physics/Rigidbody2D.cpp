@@ -20,9 +20,9 @@ void Rigidbody2D::OnDisable() {
     if (auto* world = WorldOf(*this)) world->BodyDisabled(*this);
 }
 
-#define BODY_SETTING(Setter, Type, field)              \
-    void Rigidbody2D::Setter(Type value) {              \
-        field = value;                                  \
+#define BODY_SETTING(Setter, Type, field)                           \
+    void Rigidbody2D::Setter(Type value) {                          \
+        field = value;                                              \
         if (_link.body) WorldOf(*this)->BodySettingsChanged(*this); \
     }
 BODY_SETTING(SetBodyType, RigidbodyType2D, _type)

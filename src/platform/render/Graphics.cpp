@@ -1,7 +1,6 @@
 #include "platform/render/Graphics.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -647,7 +646,8 @@ void Graphics::DrawStillRun(const Entry* begin, const Entry* end, const Camera& 
                         SDL_Texture* cut =
                             SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, box.w, box.h);
                         if (cut) {
-                            const auto* first = static_cast<const uint8_t*>(pixels->pixels) + box.y * pixels->pitch + 4 * box.x;
+                            const auto* first =
+                                static_cast<const uint8_t*>(pixels->pixels) + box.y * pixels->pitch + 4 * box.x;
                             SDL_UpdateTexture(cut, nullptr, first, pixels->pitch);
                             SDL_SetTextureBlendMode(cut, SDL_BLENDMODE_BLEND);
                             SDL_SetTextureScaleMode(cut, SDL_ScaleModeNearest);

@@ -146,7 +146,7 @@ public:
         int drawCalls = 0;
         int triangles = 0;
         int renderers = 0;
-        int culled = 0;  ///< renderers skipped as off screen
+        int culled = 0;         ///< renderers skipped as off screen
         int stillPictures = 0;  ///< runs of still renderers copied from a picture
         int stillDrawn = 0;     ///< of those, pictures drawn again this frame
     };

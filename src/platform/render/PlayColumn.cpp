@@ -13,8 +13,10 @@ PlayColumn::Rect PlayColumn::Fit(glm::ivec2 screen, const SafeInsets& insets) {
     const float height = std::max(1.0f, float(screen.y) - bottom - float(std::max(0, insets.top)));
 
     glm::vec2 size(width, height);
-    if (width > height * WIDEST) size.x = height * WIDEST;
-    else if (width < height * NARROWEST) size.y = width / NARROWEST;
+    if (width > height * WIDEST)
+        size.x = height * WIDEST;
+    else if (width < height * NARROWEST)
+        size.y = width / NARROWEST;
     // Whole pixels, so the column's edges (the walls, the HUD's sides) fall on pixel edges.
     size = glm::max(glm::round(size), glm::vec2(1.0f));
     const glm::vec2 min = glm::vec2(left, bottom) + glm::floor(0.5f * (glm::vec2(width, height) - size));

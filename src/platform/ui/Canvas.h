@@ -16,8 +16,8 @@ enum class CanvasRenderMode {
 /// Overlay: laid out in the output's play column (Graphics::playColumn; a child may cover the whole
 /// output, RectTransform::coverScreen); one canvas unit is `scaleFactor()` pixels, blended in log
 /// space between matching the column's reference width (matchWidthOrHeight 0, the default: a
-/// taller phone shows more height) and height (1). World space: the canvas rectangle is its RectTransform's size (canvas units) around
-/// its pivot, placed by the object's Transform (scale converts canvas units to world units).
+/// taller phone shows more height) and height (1). World space: the canvas rectangle is its RectTransform's size
+/// (canvas units) around its pivot, placed by the object's Transform (scale converts canvas units to world units).
 class Canvas : public Behaviour<Canvas> {
 public:
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;

@@ -14,16 +14,18 @@ EM_JS(void, bubbles_persist, (), {
         return;
     }
     page.syncing = true;
-    const run = () => FS.syncfs(false, (error) => {
-        if (error) console.warn('bubbles: could not copy the saved progress to IndexedDB: ' + error);
-        if (page.again) {
-            page.again = false;
-            run();
-            return;
-        }
-        page.syncing = false;
-        page.syncs += 1;
-    });
+    const run = () = > FS.syncfs(
+                           false, (error) = > {
+                               if (error)
+                                   console.warn('bubbles: could not copy the saved progress to IndexedDB: ' + error);
+                               if (page.again) {
+                                   page.again = false;
+                                   run();
+                                   return;
+                               }
+                               page.syncing = false;
+                               page.syncs += 1;
+                           });
     run();
 });
 
@@ -33,9 +35,9 @@ EM_ASYNC_JS(void, bubbles_wait_frame, (), {
     const page = Module.bubblesPage;
     page.frames += 1;
     if (page.frames == 2) performance.mark('bubbles-first-frame');
-    await new Promise((resolve) => {
+    await new Promise((resolve) = > {
         let done = false;
-        const go = () => {
+        const go = () = > {
             if (done) return;
             done = true;
             document.removeEventListener('visibilitychange', go);
@@ -48,7 +50,7 @@ EM_ASYNC_JS(void, bubbles_wait_frame, (), {
 
 EM_JS(void, bubbles_vibrate, (const int* pattern, int count), {
     const times = Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count));
-    if (typeof navigator.vibrate === 'function') {
+    if (typeof navigator.vibrate == = 'function') {
         try {
             navigator.vibrate(times);
         } catch (e) {

@@ -210,8 +210,7 @@ TEST_F(AnimatorTest, MalformedClipsAndControllersSayWhatIsWrong) {
     };
     expectMessage([] { AnimationClip("Pop", 0.5f).AddScale({}); }, "'Pop'");
     expectMessage([] { AnimationClip("Pop", 0.5f).AddScale({{0.75f, glm::vec3(1)}}); }, "outside");
-    expectMessage([] { AnimationClip("Pop", 0.5f).AddScale({{0.3f, glm::vec3(1)}, {0.1f, glm::vec3(2)}}); },
-                  "before");
+    expectMessage([] { AnimationClip("Pop", 0.5f).AddScale({{0.3f, glm::vec3(1)}, {0.1f, glm::vec3(2)}}); }, "before");
     expectMessage([] { AnimationClip("Pop", 0.0f, true); }, "looping");
     expectMessage([] { AnimatorController().AddTransition("Go", "Nowhere"); }, "'Nowhere'");
     expectMessage(

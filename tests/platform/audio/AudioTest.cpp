@@ -216,8 +216,8 @@ TEST_F(AudioClipTest, ALongLowRateWavConvertsInTheMemoryOfTheFileAndTheClip) {
     ASSERT_EQ(std::sscanf(report.c_str(), "%lf %lf", &clipBytes, &grown), 2) << report;
     EXPECT_NEAR(clipBytes, 5 * 60 * 44100 * 4, 44100 * 4 * 0.01);
     EXPECT_GT(grown, 0.9 * clipBytes) << "the measurement missed the clip itself";
-    EXPECT_LT(grown, clipBytes + 2 * fileBytes + 8e6) << "peak " << grown / 1e6 << " MB for a clip of "
-                                                       << clipBytes / 1e6 << " MB";
+    EXPECT_LT(grown, clipBytes + 2 * fileBytes + 8e6)
+        << "peak " << grown / 1e6 << " MB for a clip of " << clipBytes / 1e6 << " MB";
 }
 
 TEST(AudioClipResampleTest, PitchShortensByItsFactorAndInterpolates) {
@@ -227,8 +227,8 @@ TEST(AudioClipResampleTest, PitchShortensByItsFactorAndInterpolates) {
     const std::vector<int16_t> faster = clip.Resampled(1.05f);
     EXPECT_EQ(faster.size(), 42000u * 2);
     EXPECT_EQ(clip.FramesAt(1.05f), 42000u);
-    EXPECT_EQ(faster[2 * 1000], 1050);        // frame 1000 reads source frame 1050
-    EXPECT_EQ(faster[2 * 10 + 1], 11);        // 10.5 rounds up; both channels
+    EXPECT_EQ(faster[2 * 1000], 1050);  // frame 1000 reads source frame 1050
+    EXPECT_EQ(faster[2 * 10 + 1], 11);  // 10.5 rounds up; both channels
     EXPECT_EQ(clip.Resampled(0.5f).size(), 88200u * 2);
     EXPECT_EQ(clip.Resampled(1.0f), ramp);
 }
@@ -274,10 +274,11 @@ TEST_P(AudioPitchTest, SourcePlaysForTheClipsLengthOverItsPitch) {
     EXPECT_NEAR(recorder->plays()[0].length, 1.0f / GetParam().pitch, 1e-4f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pitches, AudioPitchTest,
-                         ::testing::Values(PitchCase{1.0f, 64}, PitchCase{1.05f, 61},  // 0.952 s
-                                           PitchCase{0.95f, 68}, PitchCase{0.5f, 128}),
-                         [](const auto& info) { return "Pitch" + std::to_string(std::lround(info.param.pitch * 100)); });
+INSTANTIATE_TEST_SUITE_P(
+    Pitches, AudioPitchTest,
+    ::testing::Values(PitchCase{1.0f, 64}, PitchCase{1.05f, 61},  // 0.952 s
+                      PitchCase{0.95f, 68}, PitchCase{0.5f, 128}),
+    [](const auto& info) { return "Pitch" + std::to_string(std::lround(info.param.pitch * 100)); });
 
 TEST_F(AudioSourceTest, RecordsWhatWasPlayedAndWhen) {
     AudioSource& source = MakeSource("fuse", Tone("fuse", 0.5f), true);

@@ -39,8 +39,8 @@ TEST_F(FrameOrderTest, StagesRunInTheirPlace) {
     e.log = &journal;
 
     Step();
-    EXPECT_THAT(journal, ElementsAre("input", "Start", "physics", "Update", "tweens", "animators", "LateUpdate",
-                                     "render"));
+    EXPECT_THAT(journal,
+                ElementsAre("input", "Start", "physics", "Update", "tweens", "animators", "LateUpdate", "render"));
     journal.clear();
     Destroy(e.gameObject(), 0.0f);
     Step();
@@ -53,8 +53,8 @@ TEST_F(FrameOrderTest, TimersScheduledInStartRunNextFrameAfterUpdate) {
     Everything& e = Make("e").AddComponent<Everything>();
     e.log = &journal;
     Step(2);
-    EXPECT_THAT(journal, ElementsAre("Start", "Update", "LateUpdate", "Update", "delayed call", "coroutine",
-                                     "LateUpdate"));
+    EXPECT_THAT(journal,
+                ElementsAre("Start", "Update", "LateUpdate", "Update", "delayed call", "coroutine", "LateUpdate"));
 }
 
 TEST_F(FrameOrderTest, RemovedHookNoLongerRuns) {

@@ -19,10 +19,10 @@ struct Palette {
 /// Holds the kinds of reference a template's component can carry.
 class Holder : public Behaviour<Holder> {
 public:
-    Ref<SceneObject> child;             // inside the template
-    Ref<Probe> childProbe;              // a component inside the template
-    std::vector<Ref<SceneObject>> all;  // inside the template, in a container
-    Ref<SceneObject> outside;           // a scene object, not part of the template
+    Ref<SceneObject> child;                  // inside the template
+    Ref<Probe> childProbe;                   // a component inside the template
+    std::vector<Ref<SceneObject>> all;       // inside the template, in a container
+    Ref<SceneObject> outside;                // a scene object, not part of the template
     std::shared_ptr<const Palette> palette;  // an asset
     int value = 0;
     bool awokeWithChild = false;

@@ -21,7 +21,7 @@ TEST_F(RefTest, EqualRefsHashAlikeSoASetHoldsEachTargetOnceAndAllEmptyRefsAsOne)
     Probe& doomed1 = Make("doomed 1").AddComponent<Probe>();
     Probe& doomed2 = Make("doomed 2").AddComponent<Probe>();
     const Ref<Probe> refA = &a;
-    const Ref<Probe> refs[] = {refA, Ref<Probe>(a), Ref<Probe>(&b), Ref<Probe>(&doomed1), Ref<Probe>(&doomed2),
+    const Ref<Probe> refs[] = {refA,        Ref<Probe>(a), Ref<Probe>(&b), Ref<Probe>(&doomed1), Ref<Probe>(&doomed2),
                                Ref<Probe>()};
     Destroy(doomed1);
     Destroy(doomed2);

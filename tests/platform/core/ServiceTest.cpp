@@ -14,8 +14,12 @@ struct Recorder {
     std::vector<std::string>* log = nullptr;
     std::string name;
 };
-struct First : Recorder { using Recorder::Recorder; };
-struct Second : Recorder { using Recorder::Recorder; };
+struct First : Recorder {
+    using Recorder::Recorder;
+};
+struct Second : Recorder {
+    using Recorder::Recorder;
+};
 
 TEST(ServiceTest, MadeOnceAndTornDownAfterObjectsNewestFirst) {
     std::vector<std::string> log;

@@ -22,7 +22,9 @@ class Stranger {};
 
 /// True when `Event` can be raised from here (outside its owner).
 template <class Event>
-constexpr bool RaisableFromOutside = requires(const Event& event) { event.Invoke(1); };
+constexpr bool RaisableFromOutside = requires(const Event& event) {
+    event.Invoke(1);
+};
 
 TEST(OwnedEventTest, OnlyTheOwnerRaisesItWhileAnyoneSubscribes) {
     static_assert(!RaisableFromOutside<OwnedEvent<Owner, int>>, "Invoke must be the owner's alone");

@@ -58,7 +58,8 @@ TEST_F(ColliderPressTest, APressInAnotherEngineStaysThere) {
         Engine other;
         std::vector<glm::vec2> announcedThere;
         Connections there;
-        there += other.Service<InputSystem>().OnGamePressBegan.Subscribe([&](glm::vec2 p) { announcedThere.push_back(p); });
+        there +=
+            other.Service<InputSystem>().OnGamePressBegan.Subscribe([&](glm::vec2 p) { announcedThere.push_back(p); });
         other.Service<InputSystem>().Press({10, 10});
         other.Frame(FIXED);
         EXPECT_EQ(announcedThere, (std::vector<glm::vec2>{{10, 10}}));

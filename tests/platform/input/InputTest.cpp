@@ -32,9 +32,7 @@ public:
 
 class InputTest : public testing_support::EngineFixture {
 protected:
-    InputTest() : input(engine.Service<InputSystem>()) {
-        Make("Probe").AddComponent<PointerProbe>().log = &seen;
-    }
+    InputTest() : input(engine.Service<InputSystem>()) { Make("Probe").AddComponent<PointerProbe>().log = &seen; }
     InputSystem& input;
     std::vector<Seen> seen;
 };
@@ -100,9 +98,9 @@ TEST_F(InputTest, KeysByCodeAndByName) {
 
 TEST(InputKeyNameTest, NamesMapToKeyCodes) {
     const std::pair<const char*, KeyCode> cases[] = {
-        {"~", KeyCode::BackQuote}, {"`", KeyCode::BackQuote}, {"a", KeyCode::A},          {"A", KeyCode::A},
-        {"1", KeyCode::Alpha1},    {"Space", KeyCode::Space}, {"Escape", KeyCode::Escape}, {"Return", KeyCode::Return},
-        {"no such key", KeyCode::None}};
+        {"~", KeyCode::BackQuote},   {"`", KeyCode::BackQuote},   {"a", KeyCode::A},
+        {"A", KeyCode::A},           {"1", KeyCode::Alpha1},      {"Space", KeyCode::Space},
+        {"Escape", KeyCode::Escape}, {"Return", KeyCode::Return}, {"no such key", KeyCode::None}};
     for (auto [name, code] : cases) EXPECT_EQ(InputSystem::KeyFromName(name), code) << name;
 }
 
@@ -164,9 +162,18 @@ TEST(InputReplayTest, RecordedEventsReplayToTheSameInput) {
         engine::Engine engine;
         auto& input = engine.Service<InputSystem>();
         engine.CreateObject("Probe").AddComponent<PointerProbe>().log = &original;
-        auto connection = input.OnApplied.Subscribe([&](const InputSystem::InputEvent& e) { frames.back().push_back(e); });
-        const std::vector<std::function<void()>> script = {
-            [&] { input.Press({5, 6}); }, [&] { input.Move({7, 8}); }, [] {}, [&] { input.Release({9, 10}); }};
+        auto connection =
+            input.OnApplied.Subscribe([&](const InputSystem::InputEvent& e) { frames.back().push_back(e); });
+        const std::vector<std::function<void()>> script = {[&] {
+                                                               input.Press({5, 6});
+                                                           },
+                                                           [&] {
+                                                               input.Move({7, 8});
+                                                           },
+                                                           [] {},
+                                                           [&] {
+                                                               input.Release({9, 10});
+                                                           }};
         for (auto& step : script) {
             step();
             frames.emplace_back();

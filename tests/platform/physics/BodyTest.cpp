@@ -169,7 +169,7 @@ TEST_F(BodyTest, AnOffCentreCentreOfMassMakesAPushTurnTheBody) {
 
 TEST_F(BodyTest, AnInterpolatedBodyIsDrawnBetweenItsLastTwoPhysicsPoses) {
     auto& shot = Projectile({0, 0}, {1, 0}, 10.0f);
-    Frames();  // one step: at 0.2
+    Frames();             // one step: at 0.2
     engine.Frame(0.01f);  // half a step: no step, drawn half way from the step before
     EXPECT_NEAR(shot.transform().position().x, 0.2f, 1e-4f) << "game code reads the physics pose";
     EXPECT_NEAR(shot.transform().renderMatrix()[3].x, 0.1f, 1e-4f);

@@ -25,7 +25,12 @@ const OverlapCase kOverlapCases[] = {
     {"diagonal touching", {0.6f, 0.8f}, Layers::AttachedBubbles, false, false, Physics2D::DefaultRaycastLayers, true},
     {"edge exactly at reach", {1.075f, 0.0f}, Layers::Default, false, false, Physics2D::DefaultRaycastLayers, true},
     {"just out of reach", {1.076f, 0.0f}, Layers::Default, false, false, Physics2D::DefaultRaycastLayers, false},
-    {"layer 2 left out by default", {1.0f, 0.0f}, Layers::IgnoreRaycast, false, false, Physics2D::DefaultRaycastLayers,
+    {"layer 2 left out by default",
+     {1.0f, 0.0f},
+     Layers::IgnoreRaycast,
+     false,
+     false,
+     Physics2D::DefaultRaycastLayers,
      false},
     {"layer 2 asked for", {1.0f, 0.0f}, Layers::IgnoreRaycast, false, false, LayerMask::Of(Layers::IgnoreRaycast), true},
     {"layer outside the mask", {1.0f, 0.0f}, Layers::Walls, false, false, LayerMask::Of(Layers::AttachedBubbles), false},
@@ -84,7 +89,7 @@ struct CastCase {
 };
 
 TEST_F(QueryTest, CircleCastReportsCentroidNormalAndDistance) {
-    Wall({10, 0}, {0.5f, 20});               // left face at x = 9.75
+    Wall({10, 0}, {0.5f, 20});  // left face at x = 9.75
     Wall({0, 10}, {20, 0.5f}, Layers::Walls, 0);
     Circle({-6, 0}, 1.0f, Layers::Sources);  // a source bubble of radius 1
     const float s = std::sqrt(0.5f);

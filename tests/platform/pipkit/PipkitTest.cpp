@@ -74,7 +74,7 @@ TEST_F(PipkitTest, FirstLaunchWaitsForThePromptAndTheAnswerIsRaisedOnce) {
     EXPECT_TRUE(session.privacy().ConsentReady);
     EXPECT_TRUE(session.privacy().AdConsent);
     EXPECT_TRUE(session.privacy().AnalyticsConsent);
-    EXPECT_FALSE(object.activeSelf());  // the prompt hides itself
+    EXPECT_FALSE(object.activeSelf());       // the prompt hides itself
     session.privacy().Answer(false, false);  // a later change of mind: stored, not raised again
     EXPECT_EQ(session.raised, (std::vector<std::pair<bool, bool>>{{true, true}}));
     EXPECT_FALSE(session.privacy().AnalyticsConsent);
@@ -199,7 +199,7 @@ TEST_F(PipkitTest, FileRotatesPastOneMegabyteWithoutLosingALine) {
     for (int i = 0; i < 100; ++i) Pipkit::OnGameStarted(std::to_string(calls++), &padding);
     EXPECT_LE(fs::file_size(older), AnalyticsLog::MAX_BYTES);
     EXPECT_GT(fs::file_size(older), AnalyticsLog::MAX_BYTES - 600);  // it was full
-    std::vector<nlohmann::json> all = ReadLines(older);  // parses: no line was cut in two
+    std::vector<nlohmann::json> all = ReadLines(older);              // parses: no line was cut in two
     for (auto& line : ReadLines(analytics())) all.push_back(line);
     ASSERT_EQ(all.size(), static_cast<size_t>(calls));
     for (int i = 0; i < calls; ++i) EXPECT_EQ(all[i]["level"], std::to_string(i));

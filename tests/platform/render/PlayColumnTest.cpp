@@ -49,10 +49,12 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"Landscape960x540", {960, 540}, {}, {{328, 0}, {304, 540}}},
         // The notch and the home bar are left out; so are the rounded corners of a landscape phone.
         FitCase{"Notched", {390, 844}, {.left = 0, .right = 0, .top = 47, .bottom = 34}, {{0, 34}, {390, 763}}},
-        FitCase{"NotchedLandscape", {844, 390}, {.left = 47, .right = 47, .top = 0, .bottom = 21},
-                {{318, 21}, {208, 369}}},
+        FitCase{
+            "NotchedLandscape", {844, 390}, {.left = 47, .right = 47, .top = 0, .bottom = 21}, {{318, 21}, {208, 369}}},
         // Insets as large as the screen still leave a pixel, inside the screen.
-        FitCase{"InsetsSwallowEverything", {100, 200}, {.left = 500, .right = 500, .top = 500, .bottom = 500},
+        FitCase{"InsetsSwallowEverything",
+                {100, 200},
+                {.left = 500, .right = 500, .top = 500, .bottom = 500},
                 {{99, 199}, {1, 1}}},
         FitCase{"OnePixel", {1, 1}, {}, {{0, 0}, {1, 1}}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -297,13 +297,14 @@ TEST_P(ImageFillTest, CoversItsFillAmountOfTheRect) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImageFillTest,
-    ::testing::Values(FillCase{"horizontal_half", FillMethod::Horizontal, 0, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}, 0.5f},
-                      FillCase{"horizontal_from_right", FillMethod::Horizontal, 1, 0.25f, {0.9f, 0.5f}, {0.5f, 0.5f}, 0.25f},
-                      FillCase{"vertical_half", FillMethod::Vertical, 0, 0.5f, {0.5f, 0.25f}, {0.5f, 0.75f}, 0.5f},
-                      FillCase{"radial_quarter", FillMethod::Radial360, 0, 0.25f, {0.75f, 0.75f}, {0.25f, 0.75f}, 0.25f},
-                      FillCase{"radial_three_quarters", FillMethod::Radial360, 0, 0.75f, {0.25f, 0.25f}, {0.25f, 0.75f}, 0.75f},
-                      FillCase{"full", FillMethod::Horizontal, 0, 1.0f, {0.95f, 0.95f}, {-0.1f, 0.5f}, 1.0f},
-                      FillCase{"empty", FillMethod::Horizontal, 0, 0.0f, {-0.1f, 0.5f}, {0.05f, 0.5f}, 0.0f}),
+    ::testing::Values(
+        FillCase{"horizontal_half", FillMethod::Horizontal, 0, 0.5f, {0.25f, 0.5f}, {0.75f, 0.5f}, 0.5f},
+        FillCase{"horizontal_from_right", FillMethod::Horizontal, 1, 0.25f, {0.9f, 0.5f}, {0.5f, 0.5f}, 0.25f},
+        FillCase{"vertical_half", FillMethod::Vertical, 0, 0.5f, {0.5f, 0.25f}, {0.5f, 0.75f}, 0.5f},
+        FillCase{"radial_quarter", FillMethod::Radial360, 0, 0.25f, {0.75f, 0.75f}, {0.25f, 0.75f}, 0.25f},
+        FillCase{"radial_three_quarters", FillMethod::Radial360, 0, 0.75f, {0.25f, 0.25f}, {0.25f, 0.75f}, 0.75f},
+        FillCase{"full", FillMethod::Horizontal, 0, 1.0f, {0.95f, 0.95f}, {-0.1f, 0.5f}, 1.0f},
+        FillCase{"empty", FillMethod::Horizontal, 0, 0.0f, {-0.1f, 0.5f}, {0.05f, 0.5f}, 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenshotTest, SpritesAndLinesDraw) {
@@ -376,7 +377,7 @@ TEST_F(ScreenshotTest, BakedBubblesMatchTheirTriangles) {
         float diameter, fill, wobble, angle, alpha;
     } bubbles[] = {{{-5, 5}, 1.8f, 0.6f, 0.0f, 0.0f, 1.0f},  {{-1, 5}, 1.8f, 0.45f, -6.0f, 0.0f, 1.0f},
                    {{3, 5}, 2.6f, 0.7f, 3.0f, 35.0f, 1.0f},  {{-4, 0}, 1.8f, 0.5f, 0.0f, 180.0f, 1.0f},
-                   {{0, 0}, 1.8f, 0.55f, 2.0f, 0.0f, 0.5f}, {{4, 0}, 0.7f, 0.8f, 0.0f, 0.0f, 1.0f},
+                   {{0, 0}, 1.8f, 0.55f, 2.0f, 0.0f, 0.5f},  {{4, 0}, 0.7f, 0.8f, 0.0f, 0.0f, 1.0f},
                    {{0, -5}, 4.0f, 0.3f, -3.0f, 10.0f, 1.0f}};
     int colour = 0;
     for (const auto& b : bubbles) {
@@ -404,7 +405,8 @@ TEST_F(ScreenshotTest, BakedBubblesMatchTheirTriangles) {
             if (Near(mine, BACKGROUND) && Near(direct[size_t(y) * 540 + x], BACKGROUND)) continue;
             float d = 1.0f;
             for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) d = std::min(d, difference(mine, direct[size_t(y + dy) * 540 + x + dx]));
+                for (int dx = -1; dx <= 1; ++dx)
+                    d = std::min(d, difference(mine, direct[size_t(y + dy) * 540 + x + dx]));
             ++total;
             sum += d;
             far += d > 24.0f / 255.0f;
@@ -423,8 +425,8 @@ TEST_F(ScreenshotTest, RenderersFarOffScreenAreSkipped) {
     auto& edge = Disc({9.5f, 0, 0}, Color(0, 0, 1), 0, 2.0f);  // the screen ends at x = 9: half of it shows
     Render();
     EXPECT_EQ(graphics.stats().culled, 2);
-    EXPECT_TRUE(Near(graphics.ReadPixel(539, int(camera->WorldToScreenPoint(edge.transform().position()).y)),
-                     Color(0, 0, 1)));
+    EXPECT_TRUE(
+        Near(graphics.ReadPixel(539, int(camera->WorldToScreenPoint(edge.transform().position()).y)), Color(0, 0, 1)));
 }
 
 TEST_F(ScreenshotTest, ScreenshotIsAPngOfTheFrame) {

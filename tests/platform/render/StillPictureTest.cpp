@@ -85,21 +85,37 @@ TEST_F(StillPictureTest, TheCopyLooksAsDrawnAndIsDrawnAgainOnlyWhenWhatItShowsCh
         int pictures, drawn;
     } cases[] = {
         {"nothing", [] {}, 2, 0},
-        {"time passes: the shaft turns", [&] {
+        {"time passes: the shaft turns",
+         [&] {
              shaft->transform().SetLocalEulerAngles({0, 0, 23});
              engine.Frame(1.0f / 60);
-         }, 2, 0},
-        {"the hill moves", [&] { hill->transform().SetPosition({-3, -15.5f, 0}); }, 2, 1},
+         },
+         2, 0},
+        {"the hill moves",
+         [&] {
+             hill->transform().SetPosition({-3, -15.5f, 0});
+         },
+         2, 1},
         {"the glow is tinted", [&] { glow->color = Color::FromHex(0xffc8d9, 0.1f); }, 2, 1},
-        {"the sky changes its picture", [&] {
+        {"the sky changes its picture",
+         [&] {
              sky->sprite = Sprite::Gradient({24, 40}, Color::FromHex(0x281f4a), Color::FromHex(0x130e27), 7, 4);
-         }, 2, 1},
+         },
+         2, 1},
         {"the hill leaves", [&] { hill->SetEnabled(false); }, 1, 0},
         {"the hill comes back", [&] { hill->SetEnabled(true); }, 2, 1},
         {"the shaft holds still too: one run", [&] { shaft->still = true; }, 1, 1},
-        {"the camera moves", [&] { camera->transform().SetPosition({0.5f, 1, -10}); }, 1, 1},
+        {"the camera moves",
+         [&] {
+             camera->transform().SetPosition({0.5f, 1, -10});
+         },
+         1, 1},
         {"the clear colour changes", [&] { camera->backgroundColor = Color::FromHex(0x303030); }, 1, 1},
-        {"the output changes shape", [&] { graphics.SetOffscreenSize({540, 1260}); }, 1, 1},
+        {"the output changes shape",
+         [&] {
+             graphics.SetOffscreenSize({540, 1260});
+         },
+         1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);

@@ -48,7 +48,8 @@ TEST(WindowTest, DrawsIntoTheWindowAndReadsBack) {
         label.AddComponent<Text>().text = "Hello";
 
         engine.Frame(1.0f / 60);
-        EXPECT_TRUE(testing_support::Near(graphics.ReadPixel(270, 480), Color(1, 0, 0))) << graphics.ReadPixel(270, 480);
+        EXPECT_TRUE(testing_support::Near(graphics.ReadPixel(270, 480), Color(1, 0, 0)))
+            << graphics.ReadPixel(270, 480);
         EXPECT_TRUE(testing_support::Near(graphics.ReadPixel(10, 10), Color(0, 0, 0)));
         EXPECT_GT(testing_support::CountDiffering(graphics, {170, 814}, {370, 914}, Color(0, 0, 0)), 200)
             << "the label shows";

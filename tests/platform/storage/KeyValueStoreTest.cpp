@@ -82,8 +82,7 @@ protected:
 
     std::string AllReports() const {
         std::string all;
-        for (const Report& report : reports)
-            all += report.text + "\n";
+        for (const Report& report : reports) all += report.text + "\n";
         return all;
     }
 
@@ -300,8 +299,7 @@ const std::string kDeepArrays(100000, '[');
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, KeyValueStoreDamagedTest,
-    ::testing::Values(DamagedCase{"Truncated", "{\r\n  \"level\": 3,\r\n  \"coins\": "sv,
-                                  "line 3, column 12"},
+    ::testing::Values(DamagedCase{"Truncated", "{\r\n  \"level\": 3,\r\n  \"coins\": "sv, "line 3, column 12"},
                       DamagedCase{"TrailingBrace", "{\"level\": 3}\n}\n"sv, "line 2, column 1"},
                       DamagedCase{"NotAnObject", "[5, 120]\n"sv, "not a JSON object"},
                       DamagedCase{"BinaryGarbage", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR"sv, "line 1, column 1"},

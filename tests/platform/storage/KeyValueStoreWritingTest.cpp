@@ -193,8 +193,7 @@ struct FlushPoint {
 
 void PrintTo(const FlushPoint& point, std::ostream* out) { *out << point.name; }
 
-class KeyValueStoreFlushPointTest : public KeyValueStoreWritingTest,
-                                    public ::testing::WithParamInterface<FlushPoint> {
+class KeyValueStoreFlushPointTest : public KeyValueStoreWritingTest, public ::testing::WithParamInterface<FlushPoint> {
 protected:
     void SetUp() override {
         KeyValueStoreWritingTest::SetUp();
@@ -221,34 +220,33 @@ TEST_P(KeyValueStoreFlushPointTest, PutsTheLatestChangeOnDiskBeforeGoingOn) {
     EXPECT_EQ(OnDisk(prefs(), "level"), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, KeyValueStoreFlushPointTest,
-    ::testing::Values(FlushPoint{"SceneLoad", [](Engine& engine) { engine.LoadSceneNow(0); }},
-                      FlushPoint{"WindowLosesFocus",
-                                 [](Engine& engine) {
-                                     SDL_Event event{};
-                                     event.type = SDL_WINDOWEVENT;
-                                     event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-                                     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-                                     engine.Frame(1.0f / 60.0f);
-                                 }},
-                      FlushPoint{"WindowHidden",
-                                 [](Engine& engine) {
-                                     SDL_Event event{};
-                                     event.type = SDL_WINDOWEVENT;
-                                     event.window.event = SDL_WINDOWEVENT_HIDDEN;
-                                     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-                                     engine.Frame(1.0f / 60.0f);
-                                 }},
-                      FlushPoint{"GoingToTheBackground",
-                                 [](Engine& engine) {
-                                     SDL_Event event{};
-                                     event.type = SDL_APP_WILLENTERBACKGROUND;
-                                     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-                                     engine.Frame(1.0f / 60.0f);
-                                 }},
-                      FlushPoint{"Quit", [](Engine& engine) { engine.SetStore(nullptr); }}),
-    [](const ::testing::TestParamInfo<FlushPoint>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Points, KeyValueStoreFlushPointTest,
+                         ::testing::Values(FlushPoint{"SceneLoad", [](Engine& engine) { engine.LoadSceneNow(0); }},
+                                           FlushPoint{"WindowLosesFocus",
+                                                      [](Engine& engine) {
+                                                          SDL_Event event{};
+                                                          event.type = SDL_WINDOWEVENT;
+                                                          event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+                                                          ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+                                                          engine.Frame(1.0f / 60.0f);
+                                                      }},
+                                           FlushPoint{"WindowHidden",
+                                                      [](Engine& engine) {
+                                                          SDL_Event event{};
+                                                          event.type = SDL_WINDOWEVENT;
+                                                          event.window.event = SDL_WINDOWEVENT_HIDDEN;
+                                                          ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+                                                          engine.Frame(1.0f / 60.0f);
+                                                      }},
+                                           FlushPoint{"GoingToTheBackground",
+                                                      [](Engine& engine) {
+                                                          SDL_Event event{};
+                                                          event.type = SDL_APP_WILLENTERBACKGROUND;
+                                                          ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+                                                          engine.Frame(1.0f / 60.0f);
+                                                      }},
+                                           FlushPoint{"Quit", [](Engine& engine) { engine.SetStore(nullptr); }}),
+                         [](const ::testing::TestParamInfo<FlushPoint>& info) { return info.param.name; });
 
 TEST_F(KeyValueStoreWritingTest, AKilledGameLeavesAWholeFileNoOlderThanItsLastFlush) {
     int channel[2];
@@ -270,8 +268,7 @@ TEST_F(KeyValueStoreWritingTest, AKilledGameLeavesAWholeFileNoOlderThanItsLastFl
     }
     ::close(channel[1]);
     int32_t flushed = 0;
-    for (int flushes = 0; flushes < 20 && ::read(channel[0], &flushed, sizeof flushed) == sizeof flushed;)
-        ++flushes;
+    for (int flushes = 0; flushes < 20 && ::read(channel[0], &flushed, sizeof flushed) == sizeof flushed;) ++flushes;
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -55,9 +55,9 @@ TEST_F(TweenTest, MoveYIsAtTheOutQuadMidpointAtHalfTimeAndOnTargetExactlyAtTheEn
 }
 
 TEST_F(TweenTest, EaseCurvesStartAtZeroEndAtOneAndOutQuadIsTheDefault) {
-    const Ease all[] = {Ease::Linear,  Ease::InSine,    Ease::OutSine,   Ease::InOutSine,  Ease::InQuad,
-                        Ease::OutQuad, Ease::InOutQuad, Ease::InCubic,   Ease::OutCubic,   Ease::InOutCubic,
-                        Ease::InBack,  Ease::OutBack,   Ease::InOutBack, Ease::OutBounce,  Ease::OutElastic};
+    const Ease all[] = {Ease::Linear,  Ease::InSine,    Ease::OutSine,   Ease::InOutSine, Ease::InQuad,
+                        Ease::OutQuad, Ease::InOutQuad, Ease::InCubic,   Ease::OutCubic,  Ease::InOutCubic,
+                        Ease::InBack,  Ease::OutBack,   Ease::InOutBack, Ease::OutBounce, Ease::OutElastic};
     for (Ease e : all) {
         EXPECT_EQ(EaseValue(e, 0.0f), 0.0f) << static_cast<int>(e);
         EXPECT_EQ(EaseValue(e, 1.0f), 1.0f) << static_cast<int>(e);

@@ -46,10 +46,10 @@ TEST_F(TextFitTest, OnlyTextTooBigForItsRectangleShrinks) {
         bool bestFit;
         bool shrinks;
     } cases[] = {
-        {"Level 1", true, false},              // fits: drawn as without best fit
-        {"Level 1000000", false, false},       // without best fit it runs past its rectangle
-        {"Level 1000000", true, true},         // too wide
-        {"1\n2\n3", true, true},               // too tall
+        {"Level 1", true, false},         // fits: drawn as without best fit
+        {"Level 1000000", false, false},  // without best fit it runs past its rectangle
+        {"Level 1000000", true, true},    // too wide
+        {"1\n2\n3", true, true},          // too tall
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + (c.bestFit ? ", best fit" : ""));

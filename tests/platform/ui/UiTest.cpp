@@ -176,8 +176,8 @@ TEST_F(UiTest, ACopiedSliderDrivesItsOwnFill) {
 }
 
 TEST_F(UiTest, AnInteractableSliderFollowsTheDrag) {
-    Slider& slider = Slider::Create(canvas->transform(), {800, 60}, Color(0.1f, 0.1f, 0.1f), Color(0, 1, 0),
-                                    Color(1, 1, 1));
+    Slider& slider =
+        Slider::Create(canvas->transform(), {800, 60}, Color(0.1f, 0.1f, 0.1f), Color(0, 1, 0), Color(1, 1, 1));
     auto* rect = slider.GetComponent<RectTransform>();
     rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};
     rect->anchoredPosition = {140, 200};  // screen x 70 .. 470, y 100 .. 130
