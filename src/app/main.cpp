@@ -220,7 +220,9 @@ int Run(const Options& options, std::optional<engine::InputRecording> replay) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Every failure the player can cause is caught below and said; what else could escape is CLI11's
+// own set-up of the option table, a programming error the tests meet at once.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     CLI::App app{"Bubbles: a bubble shooter for touch screens and the mouse."};
     app.name("bubbles");
     Options options;

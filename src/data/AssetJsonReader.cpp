@@ -135,7 +135,8 @@ std::optional<std::pair<size_t, size_t>> TooDeep(std::string_view text, size_t m
 
 }  // namespace
 
-AssetJsonReader::Document::~Document() {
+// get_ref is asked only for the type just checked, so it cannot throw here.
+AssetJsonReader::Document::~Document() {  // NOLINT(bugprone-exception-escape)
     // Each step removes the last leaf below the root: a scalar or an empty container, whose
     // destruction allocates nothing.
     while (!_root.empty() && (_root.is_array() || _root.is_object())) {

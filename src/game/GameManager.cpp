@@ -114,7 +114,7 @@ void GameManager::RandomizePhasesColors() {
 
 std::shared_ptr<const BubbleData> GameManager::GetRandomBubbleData() const {
     const auto& set = bubbleSet->Bubbles();
-    const std::shared_ptr<const BubbleData> fallback = set.empty() ? nullptr : set.front();
+    std::shared_ptr<const BubbleData> fallback = set.empty() ? nullptr : set.front();  // returned by move
     if (_remainingPhases.empty()) return fallback;
     auto pick = [](const std::vector<std::shared_ptr<const BubbleData>>& datas) {
         return datas[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(datas.size())))];

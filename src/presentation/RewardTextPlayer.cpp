@@ -23,6 +23,7 @@ void RewardTextPlayer::SpawnRewardText() {
     engine::Engine& engine = gameObject().engine();
     // The children list stays as it is until the end of the frame, so copy it before spawning.
     std::vector<engine::SceneObject*> showing;
+    showing.reserve(static_cast<size_t>(_transform->childCount()));
     for (int i = 0; i < _transform->childCount(); ++i) showing.push_back(&_transform->GetChild(i)->gameObject());
     for (engine::SceneObject* old : showing) engine.Destroy(*old);
     const engine::SceneObject* prefab = _manager->Prefabs().RewardTextPrefab();

@@ -83,7 +83,7 @@ void AddBody(SceneObject& root, const FormationAsset& asset) {
 }  // namespace
 
 SceneObject& BuildFormation(Engine& engine, const FormationAsset& asset, Transform& parent, glm::vec2 at,
-                            Ref<SceneObject> sourceBurst) {
+                            const Ref<SceneObject>& sourceBurst) {
     SceneObject& root = engine.CreateObject("Formation " + asset.name, &parent);
     root.transform().SetLocalPosition({at, 0.0f});
     AddBody(root, asset);

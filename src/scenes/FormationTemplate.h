@@ -12,6 +12,6 @@ namespace scenes {
 /// (each with the designer's colour identifier), its source with its source bubbles and its
 /// star. `sourceBurst` is the effect spawned where the source is destroyed (none: no effect).
 engine::SceneObject& BuildFormation(engine::Engine& engine, const FormationAsset& asset, engine::Transform& parent,
-                                    glm::vec2 at, engine::Ref<engine::SceneObject> sourceBurst = {});
+                                    glm::vec2 at, const engine::Ref<engine::SceneObject>& sourceBurst = {});
 
 }  // namespace scenes

@@ -108,7 +108,8 @@ SpriteRenderer& AddGlove(Engine& engine, SceneObject& parent, const char* name, 
 }
 
 /// A stroke through `points` (the owner's local space), outlined in dark ink.
-void AddStroke(Engine& engine, SceneObject& parent, const char* name, std::vector<glm::vec3> points, float width) {
+void AddStroke(Engine& engine, SceneObject& parent, const char* name, const std::vector<glm::vec3>& points,
+               float width) {
     for (const bool ink : {true, false}) {
         SceneObject& object = engine.CreateObject(name, &parent.transform());
         auto& line = object.AddComponent<LineRenderer>();

@@ -88,6 +88,10 @@ void BubbleShooterProjectionLine::HideLine() {
 void BubbleShooterProjectionLine::DrawLine() {
     if (!_line) return;
     IProjectile* projectile = _shooter->Magazine()->TopBubble();
+    if (!projectile) {  // an empty magazine has nothing to aim
+        HideLine();
+        return;
+    }
     // Still gliding into its slot, maybe: the line starts where the projectile is drawn now.
     const engine::Component* component = ComponentOf(projectile);
     const glm::vec2 origin = component ? glm::vec2(component->transform().position()) : glm::vec2(0.0f);

@@ -108,7 +108,7 @@ void ShotFlight::LandOnFirstTouch(engine::PhysicsWorld& world, engine::Rigidbody
         landDirection = first.direction;
         landOn = first.collider;
     }
-    if (!std::isfinite(land)) return;
+    if (!std::isfinite(land) || !landOn) return;  // a finite landing always names what it lands on
     world.SetSimulatedPose(body, body.position() + land * landDirection, world.SimulatedAngle(body));
     // Only what the step does in proportion to the speed can be scaled back.
     const engine::Rigidbody2D* target = world.SimulatedBodyOf(*landOn);
@@ -145,6 +145,7 @@ void ShotFlight::OrderAsReached(std::vector<engine::StepContact>& contacts) {
         }
         if (together.size() < 2) continue;
         std::vector<engine::StepContact> group;
+        group.reserve(together.size());
         for (size_t j : together) group.push_back(contacts[j]);
         std::stable_sort(group.begin(), group.end(), [](const engine::StepContact& a, const engine::StepContact& b) {
             return a.separation < b.separation;

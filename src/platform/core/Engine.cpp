@@ -349,12 +349,12 @@ void Engine::FlushDestroyed() {
         std::vector<Component*> components;
         for (auto& ref : loose)
             if (Component* c = ref.Get(); c && !seen.count(c->_gameObject)) components.push_back(c);
-        TearDown(std::move(objects), std::move(components));
+        TearDown(std::move(objects), components);
     }
     CompactLists();
 }
 
-void Engine::TearDown(std::vector<SceneObject*> objects, std::vector<Component*> loose) {
+void Engine::TearDown(std::vector<SceneObject*> objects, const std::vector<Component*>& loose) {
     std::vector<Ref<Component>> dying;
     for (SceneObject* o : objects)
         for (auto& c : o->_components) dying.emplace_back(c.get());

@@ -166,7 +166,7 @@ private:
     void RunHooks(FrameStage stage);
     void MarkForDestroy(SceneObject& object);
     void FlushDestroyed();
-    void TearDown(std::vector<SceneObject*> objects, std::vector<Component*> components);
+    void TearDown(std::vector<SceneObject*> objects, const std::vector<Component*>& components);
     void LoadPending();
     void UnloadAll(bool includeSurvivors);
     bool _unloadingScene = false;

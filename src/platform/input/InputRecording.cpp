@@ -97,7 +97,7 @@ bool FitsOnALine(std::string_view name) {
 /// in at least two characters: a lone digit is the name of a digit key, so SDL's code 0 for a key
 /// it cannot map is written "00", not "0" (which reads back as the key "0").
 std::string KeyText(int32_t code) {
-    const std::string name = SDL_GetKeyName(static_cast<SDL_Keycode>(code));
+    std::string name = SDL_GetKeyName(static_cast<SDL_Keycode>(code));  // returned by move
     const bool readsBack =
         FitsOnALine(name) && !IsKeyCodeText(name) && InputSystem::KeyFromName(name) == static_cast<KeyCode>(code);
     if (readsBack) return name;

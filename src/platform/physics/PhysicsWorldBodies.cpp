@@ -155,7 +155,7 @@ void PhysicsWorld::SettleHinges() {
         HingeJoint2D::Link& l = h->_link;
         Rigidbody2D* rb = h->gameObject().GetComponent<Rigidbody2D>();
         if (rb && !rb->_link.body) rb = nullptr;  // not in the world (disabled, inactive): nothing to pin
-        if (l.joint && l.body == rb && l.teleports == rb->_link.teleports) continue;
+        if (l.joint && rb && l.body == rb && l.teleports == rb->_link.teleports) continue;
         if (l.joint) w.world.DestroyJoint(l.joint);
         l.joint = nullptr;
         l.body = nullptr;

@@ -115,7 +115,9 @@ const std::vector<Rigidbody2D*>& PhysicsWorld::bodies() const { return _impl->bo
 
 Rigidbody2D* PhysicsWorld::SimulatedBodyOf(const Collider2D& collider) const {
     if (!collider._link.fixture) return nullptr;
-    return reinterpret_cast<Rigidbody2D*>(collider._link.fixture->GetBody()->GetUserData().pointer);
+    // Box2D keeps a body's user data as an integer; it holds the Rigidbody2D it was made for.
+    return reinterpret_cast<Rigidbody2D*>(  // NOLINT(performance-no-int-to-ptr)
+        collider._link.fixture->GetBody()->GetUserData().pointer);
 }
 
 std::vector<Collider2D*> PhysicsWorld::SolidCirclesOf(const Rigidbody2D& body) const {

@@ -39,7 +39,10 @@ void Deliver(SceneObject& object, const Collision2D& collision) {
     NotifyComponents(object, [&](Component& c) { c.OnCollisionEnter2D(collision); });
 }
 
-Rigidbody2D* BodyOf(b2Body* body) { return reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer); }
+// Box2D keeps a body's user data as an integer; it holds the Rigidbody2D it was made for.
+Rigidbody2D* BodyOf(b2Body* body) {
+    return reinterpret_cast<Rigidbody2D*>(body->GetUserData().pointer);  // NOLINT(performance-no-int-to-ptr)
+}
 
 }  // namespace
 

@@ -22,7 +22,7 @@ void Rigidbody2D::OnDisable() {
 
 #define BODY_SETTING(Setter, Type, field)                           \
     void Rigidbody2D::Setter(Type value) {                          \
-        field = value;                                              \
+        (field) = value;                                            \
         if (_link.body) WorldOf(*this)->BodySettingsChanged(*this); \
     }
 BODY_SETTING(SetBodyType, RigidbodyType2D, _type)

@@ -39,7 +39,8 @@ fs::path WithSuffix(const fs::path& path, std::string_view suffix) {
     return result;
 }
 
-struct StoreFile {
+// nlohmann::json's destructor frees and never throws; the check cannot see through it.
+struct StoreFile {  // NOLINT(bugprone-exception-escape)
     // Unreadable: the file is there but this user may not read it; nothing is wrong with it.
     enum class State { Absent, Clean, Damaged, Unreadable };
     State state = State::Absent;
