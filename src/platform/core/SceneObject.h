@@ -135,4 +135,21 @@ T* Component::GetComponentInParent() const {
     return _gameObject->GetComponentInParent<T>();
 }
 
+/// Calls `fn` on each enabled component of `object` that is not marked for destruction, as long as
+/// the object is not: the way a contact or a press reaches an object. The components are taken as
+/// they stand before the first call, so those the calls add get nothing this time, and those they
+/// disable or destroy get nothing after.
+template <class F>
+void NotifyComponents(SceneObject& object, F&& fn) {
+    if (object.IsPendingDestroy()) return;
+    std::vector<Ref<Component>> targets;
+    targets.reserve(object.components().size());
+    for (auto& c : object.components()) targets.emplace_back(c.get());
+    for (Ref<Component>& ref : targets) {
+        Component* c = ref.Get();
+        if (!c || c->IsPendingDestroy() || object.IsPendingDestroy() || !c->isActiveAndEnabled()) continue;
+        fn(*c);
+    }
+}
+
 }  // namespace engine

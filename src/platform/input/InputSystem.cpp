@@ -192,16 +192,7 @@ SceneObject* InputSystem::PressColliderAt(glm::vec2 worldPoint) {
         if (!pressed || c->transform().position().z < pressed->transform().position().z) pressed = c;
     if (!pressed) return nullptr;
     SceneObject& object = pressed->gameObject();
-    if (object.IsPendingDestroy()) return &object;
-    // Components the calls add, or those they disable or destroy, get nothing this time.
-    std::vector<Ref<Component>> targets;
-    targets.reserve(object.components().size());
-    for (auto& c : object.components()) targets.emplace_back(c.get());
-    for (Ref<Component>& ref : targets) {
-        Component* c = ref.Get();
-        if (!c || c->IsPendingDestroy() || object.IsPendingDestroy() || !c->isActiveAndEnabled()) continue;
-        c->OnPointerDown();
-    }
+    NotifyComponents(object, [](Component& c) { c.OnPointerDown(); });
     return &object;
 }
 

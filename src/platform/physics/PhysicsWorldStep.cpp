@@ -20,21 +20,6 @@ namespace {
 // How far a pinned body's origin may be off its pin after a step before it is put back.
 constexpr float PIN_TOLERANCE = 1e-5f;
 
-/// Calls `fn` on each enabled component of the object that is not marked for destruction, as
-/// long as the object is not. Components the calls add get nothing this time.
-template <class F>
-void NotifyComponents(SceneObject& object, F fn) {
-    if (object.IsPendingDestroy()) return;
-    std::vector<Ref<Component>> targets;
-    targets.reserve(object.components().size());
-    for (auto& c : object.components()) targets.emplace_back(c.get());
-    for (Ref<Component>& ref : targets) {
-        Component* c = ref.Get();
-        if (!c || c->IsPendingDestroy() || object.IsPendingDestroy() || !c->isActiveAndEnabled()) continue;
-        fn(*c);
-    }
-}
-
 void Deliver(SceneObject& object, const Collision2D& collision) {
     NotifyComponents(object, [&](Component& c) { c.OnCollisionEnter2D(collision); });
 }
