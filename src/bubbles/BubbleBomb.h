@@ -29,7 +29,7 @@ public:
     };
 
     BubbleBomb() = default;
-    explicit BubbleBomb(Settings settings)
+    explicit BubbleBomb(const Settings& settings)
         : explosionRadius(settings.explosionRadius),
           colorForShooterLine(settings.colorForShooterLine),
           explosionParticlesPrefab(settings.explosionParticlesPrefab) {}

@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include "bubbles/BubbleFormation.h"
 #include "bubbles/BubbleFormationStar.h"
 #include "platform/core/Component.h"
@@ -11,7 +12,7 @@ class BubbleFormationSource : public engine::Behaviour<BubbleFormationSource> {
 public:
     BubbleFormationSource() = default;
     BubbleFormationSource(engine::Ref<BubbleFormationStar> star, engine::Ref<engine::SceneObject> destroyParticles)
-        : star(star), destroyParticlesPrefab(destroyParticles) {}
+        : star(std::move(star)), destroyParticlesPrefab(std::move(destroyParticles)) {}
 
     BubbleFormation* ParentFormation() const { return _parentFormation.Get(); }
     BubbleFormationStar* Star() const { return star.Get(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -11,7 +12,7 @@ public:
     static constexpr float SecondsAfterBurst = 10.0f;
 
     BubbleFormationStar() = default;
-    explicit BubbleFormationStar(engine::Ref<engine::Animator> animator) : animator(animator) {}
+    explicit BubbleFormationStar(engine::Ref<engine::Animator> animator) : animator(std::move(animator)) {}
 
     engine::Animator* AnimatorCached() const { return animator.Get(); }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include "bubbles/BubbleFormation.h"
 #include "bubbles/BubbleFormationSource.h"
 #include "bubbles/IGetHitByBubbles.h"
@@ -10,7 +11,7 @@
 class SourceBubble : public engine::Behaviour<SourceBubble>, public IGetHitByBubbles {
 public:
     SourceBubble() = default;
-    explicit SourceBubble(engine::Ref<BubbleFormationSource> parentSource) : parentSource(parentSource) {}
+    explicit SourceBubble(engine::Ref<BubbleFormationSource> parentSource) : parentSource(std::move(parentSource)) {}
 
     /// Set when the formation binds its source bubbles at level start.
     engine::Ref<BubbleFormation>& FormationAttachedTo() override { return _formationAttachedTo; }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -15,7 +16,7 @@ class BuyExtraBubbles : public engine::Behaviour<BuyExtraBubbles>, public IExtra
 public:
     BuyExtraBubbles() = default;
     BuyExtraBubbles(engine::Ref<engine::Text> priceTextMesh, engine::Ref<engine::Text> amountTextMesh)
-        : priceTextMesh(priceTextMesh), amountTextMesh(amountTextMesh) {}
+        : priceTextMesh(std::move(priceTextMesh)), amountTextMesh(std::move(amountTextMesh)) {}
 
     void Awake() override;
     /// Fills the texts: the price, and "+" with the shots offered.

@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Text.h"
@@ -9,7 +10,8 @@ class WinScreen : public engine::Behaviour<WinScreen> {
 public:
     WinScreen() = default;
     WinScreen(engine::Ref<engine::Text> currencyTextMesh, engine::Ref<engine::Text> bubblesRemainingTextMesh)
-        : currencyTextMesh(currencyTextMesh), bubblesRemainingTextMesh(bubblesRemainingTextMesh) {}
+        : currencyTextMesh(std::move(currencyTextMesh)),
+          bubblesRemainingTextMesh(std::move(bubblesRemainingTextMesh)) {}
 
     void Start() override;
 

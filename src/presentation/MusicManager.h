@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -17,7 +18,7 @@ public:
     static void SetIsEnabled(bool enabled) { OnSettingChanged.Invoke(enabled); }
 
     MusicManager() = default;
-    explicit MusicManager(engine::Ref<engine::AudioSource> music) : music(music) {}
+    explicit MusicManager(engine::Ref<engine::AudioSource> music) : music(std::move(music)) {}
     /// A copy is a manager of its own: it subscribes when it is created, never through the original.
     MusicManager(const MusicManager& other) : Behaviour(other), music(other.music) {}
 

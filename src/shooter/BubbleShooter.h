@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <utility>
 
 #include <glm/glm.hpp>
 
@@ -28,7 +29,7 @@ public:
     static constexpr float AimThreshold = 1.0f;
 
     BubbleShooter() = default;
-    explicit BubbleShooter(engine::Ref<BubbleMagazine> bubbleMagazine) : bubbleMagazine(bubbleMagazine) {}
+    explicit BubbleShooter(engine::Ref<BubbleMagazine> bubbleMagazine) : bubbleMagazine(std::move(bubbleMagazine)) {}
 
     void Initialize(IShooterHub& hub);
 

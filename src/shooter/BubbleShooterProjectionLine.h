@@ -38,7 +38,7 @@ public:
     };
 
     BubbleShooterProjectionLine() = default;
-    explicit BubbleShooterProjectionLine(Settings settings)
+    explicit BubbleShooterProjectionLine(const Settings& settings)
         : maxBounces(settings.maxBounces), linePrefab(settings.linePrefab), layerMask(settings.layerMask) {}
 
     /// Where `projectile`, leaving `origin` along the unit `direction`, goes: circle casts of its

@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "shooter/BubbleShooter.h"
@@ -8,7 +9,8 @@
 class BubbleShooterSwitcher : public engine::Behaviour<BubbleShooterSwitcher> {
 public:
     BubbleShooterSwitcher() = default;
-    explicit BubbleShooterSwitcher(engine::Ref<BubbleShooter> parentShooter) : parentShooter(parentShooter) {}
+    explicit BubbleShooterSwitcher(engine::Ref<BubbleShooter> parentShooter)
+        : parentShooter(std::move(parentShooter)) {}
 
     void Awake() override { TryGetParent(); }
     void Start() override;

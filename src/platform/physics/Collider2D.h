@@ -54,7 +54,8 @@ private:
     struct Link {
         Link() = default;
         Link(const Link&) {}
-        Link& operator=(const Link&) { return *this; }
+        // A copied component starts unlinked: assigning keeps this link, so self-assignment is moot.
+        Link& operator=(const Link&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
 
         b2Fixture* fixture = nullptr;
         b2Body* staticBody = nullptr;  // own static body while part of the static world

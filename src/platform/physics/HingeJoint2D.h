@@ -33,7 +33,8 @@ private:
     struct Link {
         Link() = default;
         Link(const Link&) {}
-        Link& operator=(const Link&) { return *this; }
+        // A copied component starts unlinked: assigning keeps this link, so self-assignment is moot.
+        Link& operator=(const Link&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
 
         b2Joint* joint = nullptr;
         Rigidbody2D* body = nullptr;  // the body the joint holds, while it does

@@ -84,7 +84,8 @@ private:
     struct Link {
         Link() = default;
         Link(const Link&) {}
-        Link& operator=(const Link&) { return *this; }
+        // A copied component starts unlinked: assigning keeps this link, so self-assignment is moot.
+        Link& operator=(const Link&) { return *this; }  // NOLINT(bugprone-unhandled-self-assignment)
 
         b2Body* body = nullptr;
         std::vector<Collider2D*> colliders;  // those whose fixture is on this body
