@@ -6,6 +6,9 @@
 
 namespace {
 
+// The page's own JavaScript: clang-format reads it as C++ and would break it (`=>` to `= >`).
+// clang-format off
+
 // The page's side of each call; `Module.bubblesPage` is made by web/pre.js.
 EM_JS(void, bubbles_persist, (), {
     const page = Module.bubblesPage;
@@ -14,18 +17,16 @@ EM_JS(void, bubbles_persist, (), {
         return;
     }
     page.syncing = true;
-    const run = () = > FS.syncfs(
-                           false, (error) = > {
-                               if (error)
-                                   console.warn('bubbles: could not copy the saved progress to IndexedDB: ' + error);
-                               if (page.again) {
-                                   page.again = false;
-                                   run();
-                                   return;
-                               }
-                               page.syncing = false;
-                               page.syncs += 1;
-                           });
+    const run = () => FS.syncfs(false, (error) => {
+        if (error) console.warn('bubbles: could not copy the saved progress to IndexedDB: ' + error);
+        if (page.again) {
+            page.again = false;
+            run();
+            return;
+        }
+        page.syncing = false;
+        page.syncs += 1;
+    });
     run();
 });
 
@@ -35,9 +36,9 @@ EM_ASYNC_JS(void, bubbles_wait_frame, (), {
     const page = Module.bubblesPage;
     page.frames += 1;
     if (page.frames == 2) performance.mark('bubbles-first-frame');
-    await new Promise((resolve) = > {
+    await new Promise((resolve) => {
         let done = false;
-        const go = () = > {
+        const go = () => {
             if (done) return;
             done = true;
             document.removeEventListener('visibilitychange', go);
@@ -50,7 +51,7 @@ EM_ASYNC_JS(void, bubbles_wait_frame, (), {
 
 EM_JS(void, bubbles_vibrate, (const int* pattern, int count), {
     const times = Array.from(HEAP32.subarray(pattern >> 2, (pattern >> 2) + count));
-    if (typeof navigator.vibrate == = 'function') {
+    if (typeof navigator.vibrate === 'function') {
         try {
             navigator.vibrate(times);
         } catch (e) {
@@ -60,6 +61,8 @@ EM_JS(void, bubbles_vibrate, (const int* pattern, int count), {
 });
 
 EM_JS(int, bubbles_inset, (int side), { return Math.ceil(Module.bubblesPage.insets[side]); });
+
+// clang-format on
 
 }  // namespace
 
