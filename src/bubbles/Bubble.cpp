@@ -62,10 +62,10 @@ void Bubble::OnCollisionEnter2D(const engine::Collision2D& collision) {
     ++_hitCount;
     // Where the world puts the shot for its handlers is where it touched.
     const float radius = _collider ? _collider->radius() : 0.0f;
-    const bool usedUp = _launchHeight ? ShotCourse::EndsAtTouch(_hitCount, glm::vec2(transform().position()),
-                                                                collision.normal, collision.relativeVelocity, radius,
-                                                                *_launchHeight)
-                                      : _hitCount >= ShotCourse::TouchesToBurst;
+    const bool usedUp = _launchHeight
+                            ? ShotCourse::EndsAtTouch(_hitCount, glm::vec2(transform().position()), collision.normal,
+                                                      collision.relativeVelocity, radius, *_launchHeight)
+                            : _hitCount >= ShotCourse::TouchesToBurst;
     if (usedUp) {
         Pop();
         RaiseDied();

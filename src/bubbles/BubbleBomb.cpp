@@ -8,8 +8,8 @@
 #include "bubbles/ShotCourse.h"
 #include "bubbles/SourceBubble.h"
 #include "platform/core/Engine.h"
-#include "platform/physics/Collision2D.h"
 #include "platform/physics/CircleCollider2D.h"
+#include "platform/physics/Collision2D.h"
 #include "platform/physics/Physics2D.h"
 
 void BubbleBomb::EnableCollisions(bool val) {
@@ -38,10 +38,10 @@ void BubbleBomb::OnCollisionEnter2D(const engine::Collision2D& collision) {
     ++_hitCount;
     const auto* circle = GetComponent<engine::CircleCollider2D>();
     const float radius = circle ? circle->radius() : 0.0f;
-    const bool usedUp = _launchHeight ? ShotCourse::EndsAtTouch(_hitCount, glm::vec2(transform().position()),
-                                                                collision.normal, collision.relativeVelocity, radius,
-                                                                *_launchHeight)
-                                      : _hitCount >= ShotCourse::TouchesToBurst;
+    const bool usedUp = _launchHeight
+                            ? ShotCourse::EndsAtTouch(_hitCount, glm::vec2(transform().position()), collision.normal,
+                                                      collision.relativeVelocity, radius, *_launchHeight)
+                            : _hitCount >= ShotCourse::TouchesToBurst;
     if (usedUp) {
         Explode();
         RaiseDied();

@@ -212,8 +212,8 @@ std::optional<glm::vec2> BubbleHelper::LandingSlot(const engine::Transform& anch
             if (collider->gameObject().GetComponent<Bubble>() && &collider->transform() != shot) return true;
         return false;
     };
-    return LatticeSlot::NearestFree(PlanePosition(anchor), anchor.rotation(), RadiusOf(anchor.gameObject()),
-                                    shotRadius, touchedAt, taken);
+    return LatticeSlot::NearestFree(PlanePosition(anchor), anchor.rotation(), RadiusOf(anchor.gameObject()), shotRadius,
+                                    touchedAt, taken);
 }
 
 IGetHitByBubbles* BubbleHelper::GetClosestBubbleOf(Bubble& bubble, BubbleFormation& formation) {

@@ -24,8 +24,8 @@ public:
     /// from: one distance, so a shot follows the line drawn.
     static constexpr float ReboundClearance = 0.05f;
     /// What a flying shot touches: the walls, attached bubbles and sources.
-    static constexpr uint32_t Touchable = engine::LayerMask::Of(
-        engine::Layers::Walls, engine::Layers::AttachedBubbles, engine::Layers::Sources);
+    static constexpr uint32_t Touchable =
+        engine::LayerMask::Of(engine::Layers::Walls, engine::Layers::AttachedBubbles, engine::Layers::Sources);
 
     /// Whether `next`, the first thing a shot's circle meets after a rebound, leads nowhere: it met
     /// nothing, or something it cannot stick to with its centre more than a radius lower than

@@ -1,7 +1,7 @@
 #include "scenes/AimLineTemplate.h"
 
-#include "platform/physics/Layers.h"
 #include "bubbles/ShotCourse.h"
+#include "platform/physics/Layers.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "scenes/BubbleLook.h"
@@ -22,12 +22,13 @@ constexpr float END_WIDTH = 0.12f;
 // The whole flight: every rebound up to the touch that uses the shot up, so each line ends on
 // what the shot sticks to or where it bursts.
 constexpr uint32_t MAX_BOUNCES = ShotCourse::TouchesToBurst;
-// The landing ghost: the glass of a bubble in the shot's colour, faint enough to read as "not yet".
-constexpr float GHOST_ALPHA = 0.45f;
-// The burst mark: a spiky white star a little smaller than a bubble, over the line's end.
+// The landing ghost: a disc of the shot's size in its line colour, faint enough to read as "not
+// yet" and clear enough to find at a glance on every backdrop.
+constexpr float GHOST_ALPHA = 0.5f;
+// The burst mark: a spiky white star a little bigger than a bubble, over the line's end.
 constexpr int BURST_POINTS = 8;
 constexpr float BURST_INNER_RATIO = 0.42f;
-constexpr float BURST_SIZE = 0.9f;
+constexpr float BURST_SIZE = 1.3f;
 constexpr engine::Color BURST_COLOR{1.0f, 0.95f, 0.85f, 0.9f};
 
 }  // namespace
@@ -43,7 +44,7 @@ void AddAimLine(engine::Engine& engine, engine::SceneObject& shooterTemplate) {
 
     engine::SceneObject& ghostTemplate = engine.CreateTemplate("LandingGhost");
     auto& ghost = ghostTemplate.AddComponent<engine::MeshRenderer>();
-    ghost.mesh.kind = engine::MeshKind::Bubble;
+    ghost.mesh.kind = engine::MeshKind::Circle;
     ghost.material.color = engine::Color{1.0f, 1.0f, 1.0f, GHOST_ALPHA};
     ghost.sortingOrder = AIM_LINE_ORDER;
 

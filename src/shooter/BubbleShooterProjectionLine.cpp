@@ -9,6 +9,7 @@
 #include "bubbles/BubbleHelper.h"
 #include "bubbles/IGetHitByBubbles.h"
 #include "bubbles/IProjectile.h"
+#include "bubbles/ShotCourse.h"
 #include "platform/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -17,7 +18,6 @@
 #include "platform/physics/RaycastHit2D.h"
 #include "shooter/BubbleMagazine.h"
 #include "shooter/BubbleShooter.h"
-#include "bubbles/ShotCourse.h"
 #include "shooter/ShotFlight.h"
 
 namespace {
@@ -56,8 +56,8 @@ BubbleShooterProjectionLine::Projection BubbleShooterProjectionLine::GetProjecti
             // A bubble sticks to an attached bubble; on a source it pops, and a bomb always bursts.
             if (shot && dynamic_cast<Bubble*>(target) && target->FormationAttachedTo()) {
                 const auto& anchor = dynamic_cast<const engine::Component&>(*target).transform();
-                projection.landing = BubbleHelper::LandingSlot(anchor, radius, hit.centroid, &shot->transform())
-                                         .value_or(hit.centroid);
+                projection.landing =
+                    BubbleHelper::LandingSlot(anchor, radius, hit.centroid, &shot->transform()).value_or(hit.centroid);
             }
             break;
         }

@@ -102,7 +102,13 @@ TEST_F(BubbleHelperTest, ASnapTakesTheFreeSlotNearestToTheTouch) {
         {"a source lying in a slot does not take it", 0.5f, 0.0f, {}, true, 10.0f, 1.0f, {1.0f, 0.0f}},
         {"the lattice turns with the anchor", 0.5f, 90.0f, {}, false, 95.0f, 1.0f, {0.0f, 1.0f}},
         // Seven slots fit round a 0.7 anchor, each touching it (1.2 from its centre).
-        {"around another size the slots touch the anchor", 0.7f, 0.0f, {}, false, 40.0f, 1.2f,
+        {"around another size the slots touch the anchor",
+         0.7f,
+         0.0f,
+         {},
+         false,
+         40.0f,
+         1.2f,
          Polar(360.0f / 7.0f, 1.2f)},
     };
     for (const Case& c : cases) {
@@ -135,7 +141,7 @@ TEST_F(BubbleHelperTest, AnyPairOfRadiiGetsARingOfTouchingSlotsAndTakenOnesAreSk
         float shotRadius;
         int slots;  // as many as fit touching the anchor without overlapping each other
     };
-    const Case cases[] = {{0.5f, 0.5f, 6}, {0.7f, 0.5f, 7}, {1.0f, 0.5f, 9},
+    const Case cases[] = {{0.5f, 0.5f, 6},  {0.7f, 0.5f, 7},  {1.0f, 0.5f, 9},
                           {1.2f, 0.5f, 10}, {1.4f, 0.5f, 11}, {0.5f, 1.0f, 4}};
     const glm::vec2 anchorAt{-4.0f, 7.0f};
     const float turn = 17.0f;
@@ -146,8 +152,7 @@ TEST_F(BubbleHelperTest, AnyPairOfRadiiGetsARingOfTouchingSlotsAndTakenOnesAreSk
         const float step = 360.0f / static_cast<float>(c.slots);
         // The ring is full: neighbours a shot's diameter apart at least, and one more would overlap.
         EXPECT_GE(2.0f * reach * std::sin(glm::radians(step / 2.0f)), 2.0f * c.shotRadius - 1e-4f);
-        EXPECT_LT(2.0f * reach * std::sin(glm::radians(180.0f / static_cast<float>(c.slots + 1))),
-                  2.0f * c.shotRadius);
+        EXPECT_LT(2.0f * reach * std::sin(glm::radians(180.0f / static_cast<float>(c.slots + 1))), 2.0f * c.shotRadius);
 
         for (const int slot : {0, 2}) {
             for (const bool occupied : {false, true}) {
@@ -191,12 +196,14 @@ TEST_F(BubbleHelperTest, OnShippedFormationsAShotLandsOnTheNearestFreeLatticeNei
             SCOPED_TRACE(record.name);
             BubbleFormation& formation = MakeFormation();
             std::vector<Bubble*> bubbles;
-            for (const FormationAsset::Bubble& b : record.bubbles) bubbles.push_back(&AddBubble(formation, b.position, red));
+            for (const FormationAsset::Bubble& b : record.bubbles)
+                bubbles.push_back(&AddBubble(formation, b.position, red));
             for (const FormationAsset::SourceBubble& sb : record.source.bubbles)
                 AddSource(formation, record.source.position + sb.offset, sb.radius);
             auto occupied = [&](glm::vec2 p) {
-                return std::any_of(record.bubbles.begin(), record.bubbles.end(),
-                                   [&](const FormationAsset::Bubble& b) { return glm::distance(b.position, p) < 0.95f; });
+                return std::any_of(record.bubbles.begin(), record.bubbles.end(), [&](const FormationAsset::Bubble& b) {
+                    return glm::distance(b.position, p) < 0.95f;
+                });
             };
             for (Bubble* anchor : bubbles) {
                 const glm::vec2 centre(anchor->transform().position());
@@ -205,12 +212,14 @@ TEST_F(BubbleHelperTest, OnShippedFormationsAShotLandsOnTheNearestFreeLatticeNei
                     std::optional<glm::vec2> expected;
                     for (int j = 0; j < 6; ++j) {
                         const glm::vec2 neighbour = centre + Polar(60.0f * static_cast<float>(j), 1.0f);
-                        if (!occupied(neighbour) && (!expected || glm::distance(neighbour, touch) <
-                                                                      glm::distance(*expected, touch) - 1e-4f))
+                        if (!occupied(neighbour) &&
+                            (!expected || glm::distance(neighbour, touch) < glm::distance(*expected, touch) - 1e-4f))
                             expected = neighbour;
                     }
-                    const std::optional<glm::vec2> got = BubbleHelper::LandingSlot(anchor->transform(), 0.5f, touch, nullptr);
-                    ASSERT_EQ(got.has_value(), expected.has_value()) << "around (" << centre.x << ", " << centre.y << ")";
+                    const std::optional<glm::vec2> got =
+                        BubbleHelper::LandingSlot(anchor->transform(), 0.5f, touch, nullptr);
+                    ASSERT_EQ(got.has_value(), expected.has_value())
+                        << "around (" << centre.x << ", " << centre.y << ")";
                     if (got) {
                         EXPECT_NEAR(got->x, expected->x, 1e-4f);
                         EXPECT_NEAR(got->y, expected->y, 1e-4f);

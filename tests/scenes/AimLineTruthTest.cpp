@@ -321,8 +321,8 @@ TEST_F(AimLineTruthTest, ShotsAlongRandomAimsFirstTouchWhatTheLineSaidTheyWould)
     std::ostringstream report;
     report << agreed << " of " << aims << " shots agreed with their aim line (" << 100.0 * agreed / std::max(aims, 1)
            << "%), " << landings << " landing in the ghost's slot (" << besideTheGhost
-           << " more beside it, their formation turning in the flight), " << bursts << " bursting at the mark; worst rebound "
-           << worstTurn << " from the line's corner";
+           << " more beside it, their formation turning in the flight), " << bursts
+           << " bursting at the mark; worst rebound " << worstTurn << " from the line's corner";
     RecordProperty("agreement", report.str());
     std::cout << "[ aim line ] " << report.str() << "\n";
     for (const std::string& d : disagreements) ADD_FAILURE() << d;
