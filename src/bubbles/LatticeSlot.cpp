@@ -12,6 +12,8 @@ constexpr float DEG_TO_RAD = 0.017453292f;
 constexpr float PI = 3.14159265f;
 // Six shots of one radius fit round an anchor of the same radius exactly; rounding must not lose one.
 constexpr float FIT_SLACK = 1e-4f;
+// A ring never holds more than this (a shot a hundredth of its anchor's size holds about 300).
+constexpr float MOST_SLOTS = 360.0f;
 
 }  // namespace
 
@@ -20,7 +22,7 @@ int LatticeSlot::Count(float anchorRadius, float shotRadius) {
     // Neighbouring slots are a shot's diameter apart: seen from the anchor's centre they are
     // 2 asin(r / (R + r)) apart.
     const float half = std::asin(std::min(1.0f, shotRadius / (std::max(anchorRadius, 0.0f) + shotRadius)));
-    return std::max(1, static_cast<int>(std::floor(PI / half + FIT_SLACK)));
+    return std::max(1, static_cast<int>(std::min(MOST_SLOTS, std::floor(PI / half + FIT_SLACK))));
 }
 
 glm::vec2 LatticeSlot::Centre(glm::vec2 anchor, const glm::quat& turn, float anchorRadius, float shotRadius,
