@@ -239,6 +239,7 @@ void GameManager::SettleWin() {
     // Shots bought after a loss are not the level's own: what they leave earns gems, not stars.
     const uint32_t ownShotsLeft = win.shotsLeft - std::min(win.shotsLeft, _shotsBought);
     win.stars = _level->Thresholds().StarsFor(ownShotsLeft);
+    win.withBoughtShots = _shotsBought > 0;
     win.bonusGems = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{win.shotsLeft} * Config().CurrencyPerShotLeft(),
                                                              std::numeric_limits<uint32_t>::max()));
     win.previousBestStars = GameData::BestStars(_level->LevelAsInt);

@@ -64,6 +64,7 @@ public:
         uint32_t shotsLeft = 0;         // every shot left in the magazine, bought ones included
         uint32_t bonusGems = 0;         // paid for those shots, already in the stored total
         int32_t previousBestStars = 0;  // the level's best before this win: 0 when never won
+        bool withBoughtShots = false;   // won after buying shots from the offer
     };
 
     GameManager() = default;

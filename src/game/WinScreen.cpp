@@ -28,7 +28,7 @@ void WinScreen::Start() {
     const uint32_t earnedStars = win ? win->stars : static_cast<uint32_t>(stars.size());
     for (size_t i = 0; i < stars.size(); ++i)
         if (stars[i] && i >= earnedStars) stars[i]->color = unearnedStarColor;
-    if (summaryTextMesh && win) summaryTextMesh->text = Summary(win->shotsLeft, win->stars, win->previousBestStars);
+    if (summaryTextMesh && win) summaryTextMesh->text = Summary(*win);
     ShowCount(_shown);
 }
 
@@ -39,6 +39,7 @@ void WinScreen::Update() {
     const float counted = std::floor((_counting - CountDelay) / step) + 1.0f;
     if (counted <= 0.0f) return;
     const auto turned = static_cast<uint32_t>(std::min(counted, static_cast<float>(_shotsLeft)));
+    _counted = turned == _shotsLeft;
     if (turned != _shown) ShowCount(turned);
 }
 
@@ -47,16 +48,21 @@ void WinScreen::ShowCount(uint32_t turned) {
     // The last shot brings in exactly the bonus the win paid, whatever rounding it was saturated by.
     const uint64_t bonus = turned == _shotsLeft ? _bonusGems : uint64_t{_bonusGems} * turned / std::max(_shotsLeft, 1u);
     if (currencyTextMesh) currencyTextMesh->text = std::to_string(_earned + bonus) + " Gems Earned";
-    if (bubblesRemainingTextMesh)
-        bubblesRemainingTextMesh->text = std::to_string(_shotsLeft - turned) + " Bubbles Left";
+    if (!bubblesRemainingTextMesh) return;
+    // Once every shot is in, the row says what they were worth.
+    const bool paid = _counted && turned == _shotsLeft && _bonusGems > 0;
+    bubblesRemainingTextMesh->text =
+        paid ? "+" + std::to_string(_bonusGems) + " Bonus Gems" : std::to_string(_shotsLeft - turned) + " Bubbles Left";
 }
 
-std::string WinScreen::Summary(uint32_t shotsLeft, uint32_t stars, int32_t previousBestStars) {
-    const bool newBest = previousBestStars > 0 && static_cast<int32_t>(stars) > previousBestStars;
-    std::string line = newBest ? "New best! " : "Cleared ";
-    if (shotsLeft == 0) return line + (newBest ? "On the last shot" : "with the last shot!");
-    return line + (newBest ? "" : "with ") + std::to_string(shotsLeft) + (shotsLeft == 1 ? " shot" : " shots") +
-           " to spare";
+std::string WinScreen::Summary(const GameManager::WinResult& win) {
+    // Bought shots earn no stars, so "to spare" would promise what the stars do not show.
+    if (win.withBoughtShots) return "Cleared with extra shots";
+    const bool newBest = win.previousBestStars > 0 && static_cast<int32_t>(win.stars) > win.previousBestStars;
+    const uint32_t left = win.shotsLeft;
+    if (left == 0) return newBest ? "New best! On the last shot" : "Cleared with the last shot!";
+    const std::string spare = std::to_string(left) + (left == 1 ? " shot" : " shots") + " to spare";
+    return newBest ? "New best! " + spare : "Cleared with " + spare;
 }
 
 void WinScreen::TryAgainPressed() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "game/GameManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/Image.h"
@@ -38,8 +39,8 @@ public:
     void TryAgainPressed();
     void NextPressed();
 
-    /// The line under the stars for a win with `shotsLeft` shots to spare.
-    static std::string Summary(uint32_t shotsLeft, uint32_t stars, int32_t previousBestStars);
+    /// The line under the stars: how the level was won.
+    static std::string Summary(const GameManager::WinResult& win);
     /// Whether the count of the shots into gems is done (at once when there was nothing to count).
     bool Counted() const { return _shown == _shotsLeft; }
 
@@ -56,6 +57,7 @@ private:
     uint64_t _earned = 0;  // the level's gems before the bonus
     uint32_t _shotsLeft = 0;
     uint32_t _bonusGems = 0;
-    uint32_t _shown = 0;  // shots turned into gems on screen so far
+    uint32_t _shown = 0;    // shots turned into gems on screen so far
+    bool _counted = false;  // the count ran to its end (not set for a screen shown without a win)
     float _counting = 0.0f;
 };

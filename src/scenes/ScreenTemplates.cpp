@@ -53,7 +53,7 @@ const Color GOLD = Color::FromHex(0xffb22e);
 const Color ROYAL = Color::FromHex(0x5b7cfa);
 const Color BUBBLE = Color::FromHex(0x4fb3ff);
 // A star not earned: the gold star darkened to a shadow of itself, still showing where it would be.
-const Color UNEARNED_STAR = Color::FromHex(0x4a3f66, 0.85f);
+const Color UNEARNED_STAR = Color::FromHex(0x6a6488, 0.45f);
 
 /// Calls `handler` on `target` when `button` is clicked. The listener holds a Ref, not a pointer:
 /// copying a template copies the listener and its Ref, which Instantiate points at the copy's
@@ -241,27 +241,27 @@ SceneObject& BuildWinScreenTemplate(Engine& engine) {
 
 SceneObject& BuildFailScreenTemplate(Engine& engine) {
     SceneObject& root = OverlayRoot(engine, "FailScreen", SCREEN_ORDER);
-    const glm::vec2 cardSize{880.0f, 820.0f};
+    const glm::vec2 cardSize{880.0f, 880.0f};
     SceneObject& card = Card(engine, root.transform(), {0.0f, -20.0f}, cardSize);
     Transform& on = card.transform();
     TitleRibbon(engine, on, cardSize.y, CORAL, "Out of Bubbles");
 
     // An empty bubble where the next shot would have been.
-    SceneObject& ring = UiElement(engine, on, "Empty", {0.0f, 150.0f}, glm::vec2(230.0f));
+    SceneObject& ring = UiElement(engine, on, "Empty", {0.0f, 175.0f}, glm::vec2(230.0f));
     Shape(ring, Sprite::Circle(), BUBBLE.WithAlpha(0.35f));
     SceneObject& hollow = UiElement(engine, ring.transform(), "Hollow", {0.0f, 0.0f}, glm::vec2(180.0f));
     Shape(hollow, Sprite::Circle(), CARD);
     SceneObject& shine = UiElement(engine, ring.transform(), "Shine", {-50.0f, 50.0f}, glm::vec2(50.0f));
     Shape(shine, Sprite::Circle(), BUBBLE.WithAlpha(0.45f));
     // How far the player got, then a word to go again; the screen fills both in for the level.
-    Text& progress = Label(engine, on, "Progress", "", 60.0f, INK, {0.0f, -20.0f}, {780.0f, 90.0f});
+    Text& progress = Label(engine, on, "Progress", "", 60.0f, INK, {0.0f, 5.0f}, {780.0f, 90.0f});
     progress.bestFit = true;
     Text& hint =
-        Label(engine, on, "Hint", "So close! Give it another go.", 46.0f, SOFT_INK, {0.0f, -105.0f}, {780.0f, 70.0f});
+        Label(engine, on, "Hint", "So close! Give it another go.", 46.0f, SOFT_INK, {0.0f, -80.0f}, {780.0f, 70.0f});
     hint.bestFit = true;
 
     auto& screen = root.AddComponent<FailScreen>(Ref<Text>(progress), Ref<Text>(hint));
-    Button& tryAgain = TextButton(engine, on, "TryAgain", {0.0f, -240.0f}, {620.0f, 170.0f}, GREEN, "Try Again");
+    Button& tryAgain = TextButton(engine, on, "TryAgain", {0.0f, -265.0f}, {620.0f, 170.0f}, GREEN, "Try Again");
     tryAgain.gameObject().AddComponent<Varnok::Visual::UIScaleWave>();
     Bind(tryAgain, screen, &FailScreen::TryAgainPressed);
     return root;

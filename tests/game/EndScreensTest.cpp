@@ -179,7 +179,8 @@ TEST_F(EndScreensTest, TheShotsLeftArePaidOnceAtTheWinThenCountedIntoTheGemsOnSc
     texts = TextsOf(*screen);
     EXPECT_NE(std::find(texts.begin(), texts.end(), std::to_string(42 + 3 * PER_SHOT_LEFT) + " Gems Earned"),
               texts.end());
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "0 Bubbles Left"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "+" + std::to_string(3 * PER_SHOT_LEFT) + " Bonus Gems"),
+              texts.end());
     EXPECT_EQ(GameData::TotalPlayerCurrency(), total) << "the count pays nothing more";
 }
 
@@ -192,6 +193,12 @@ TEST_F(EndScreensTest, ShotsBoughtAfterALossEarnGemsButNoStars) {
     ASSERT_EQ(Magazine().Count(), AMOUNT - 1);
     EXPECT_EQ(Manager().LastWin()->stars, 1u) << "the level's own shot was spent";
     EXPECT_EQ(Manager().LastWin()->bonusGems, (AMOUNT - 1) * PER_SHOT_LEFT);
+    StepSeconds(Manager().Config().DelayBetweenPhases() + 0.1f);
+    auto* screen = engine.FindObjectOfType<WinScreen>();
+    ASSERT_NE(screen, nullptr);
+    const auto texts = TextsOf(*screen);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Cleared with extra shots"), texts.end())
+        << testing::PrintToString(texts);
 }
 
 TEST_F(EndScreensTest, TryAgainAfterAWinReplaysThatLevelUntilNextWithoutLoweringTheProgress) {
