@@ -45,7 +45,7 @@ void WinScreen::Update() {
 
 void WinScreen::ShowCount(uint32_t turned) {
     _shown = turned;
-    // The last shot brings in exactly the bonus the win paid, whatever rounding it was saturated by.
+    // Shot by shot in proportion; the last shows exactly the bonus the win paid.
     const uint64_t bonus = turned == _shotsLeft ? _bonusGems : uint64_t{_bonusGems} * turned / std::max(_shotsLeft, 1u);
     if (currencyTextMesh) currencyTextMesh->text = std::to_string(_earned + bonus) + " Gems Earned";
     if (!bubblesRemainingTextMesh) return;
