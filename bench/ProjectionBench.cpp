@@ -13,7 +13,10 @@
 
 namespace {
 
-void BM_ProjectionWithTwoRebounds(benchmark::State& state) {
+// The aim line's projection in the heaviest level along the first aim up from the right whose
+// projection `score` rates highest (above zero).
+template <class Score>
+void RunProjection(benchmark::State& state, const Score& score, const char* none) {
     HeaviestLevel level("projection");
     if (!level.error().empty()) {
         state.SkipWithError(level.error().c_str());
@@ -28,17 +31,19 @@ void BM_ProjectionWithTwoRebounds(benchmark::State& state) {
     }
     const glm::vec2 origin(shooter->Magazine()->transform().position());
 
-    // The first aim up from the right whose line has four points: a cast ends the line on
-    // anything a bubble sticks to, so its first two met walls.
     glm::vec2 direction(0.0f);
-    for (float degrees = 10.0f; degrees < 90.0f && direction == glm::vec2(0.0f); degrees += 0.5f) {
+    size_t best = 0;
+    for (float degrees = 10.0f; degrees < 170.0f; degrees += 0.25f) {
         const glm::vec2 d(std::cos(glm::radians(degrees)), std::sin(glm::radians(degrees)));
         const auto projection =
             BubbleShooterProjectionLine::GetProjection(origin, d, projectile, line->MaxBounces(), line->LayerMask());
-        if (projection.points.size() == 4) direction = d;
+        if (const size_t rated = score(projection); rated > best) {
+            best = rated;
+            direction = d;
+        }
     }
     if (direction == glm::vec2(0.0f)) {
-        state.SkipWithError("no aim rebounds twice in this level");
+        state.SkipWithError(none);
         return;
     }
 
@@ -53,6 +58,22 @@ void BM_ProjectionWithTwoRebounds(benchmark::State& state) {
     state.counters["bubbles"] = static_cast<double>(level.bubbles());
     state.counters["points"] = static_cast<double>(points);
 }
+// Two walls, then a bubble (a cast ends the line on anything a bubble sticks to): with the
+// landing slot worked out.
+void BM_ProjectionWithTwoRebounds(benchmark::State& state) {
+    RunProjection(
+        state,
+        [](const BubbleShooterProjectionLine::Projection& p) -> size_t { return p.points.size() == 4 && p.landing; },
+        "no aim rebounds twice onto a bubble in this level");
+}
 BENCHMARK(BM_ProjectionWithTwoRebounds)->Unit(benchmark::kMicrosecond);
+
+// The longest line the level has: the most casts an aim takes there.
+void BM_ProjectionLongest(benchmark::State& state) {
+    RunProjection(
+        state, [](const BubbleShooterProjectionLine::Projection& p) { return p.points.size(); },
+        "no aim in this level");
+}
+BENCHMARK(BM_ProjectionLongest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "bubbles/BubbleHelper.h"
 #include "bubbles/BubbleSameColorDestroyer.h"
 #include "bubbles/Extensions.h"
+#include "bubbles/ShotCourse.h"
 #include "data/BubbleData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -12,13 +13,6 @@
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/render/MeshRenderer.h"
-
-namespace {
-
-// The flight ends at this many touches of things a bubble cannot stick to.
-constexpr int32_t HITS_TO_DIE = 5;
-
-}  // namespace
 
 Bubble::Bubble() = default;
 Bubble::Bubble(const Bubble& other) = default;
@@ -52,7 +46,10 @@ void Bubble::Pop() {
     gameObject().engine().Destroy(gameObject());
 }
 
-void Bubble::PrepareForShoot() { gameObject().AddComponent<BubbleSameColorDestroyer>(); }
+void Bubble::PrepareForShoot() {
+    _launchHeight = transform().position().y;
+    gameObject().AddComponent<BubbleSameColorDestroyer>();
+}
 
 void Bubble::EnableCollisions(bool val) {
     if (_collider) _collider->SetEnabled(val);
@@ -63,7 +60,13 @@ void Bubble::OnCollisionEnter2D(const engine::Collision2D& collision) {
     // A touch of something hittable is the destroyer's business.
     if (collision.gameObject && collision.gameObject->GetComponent<IGetHitByBubbles>()) return;
     ++_hitCount;
-    if (_hitCount >= HITS_TO_DIE) {
+    // Where the world puts the shot for its handlers is where it touched.
+    const float radius = _collider ? _collider->radius() : 0.0f;
+    const bool usedUp = _launchHeight
+                            ? ShotCourse::EndsAtTouch(_hitCount, glm::vec2(transform().position()), collision.normal,
+                                                      collision.relativeVelocity, radius, *_launchHeight)
+                            : _hitCount >= ShotCourse::TouchesToBurst;
+    if (usedUp) {
         Pop();
         RaiseDied();
     }

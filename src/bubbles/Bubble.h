@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 
 #include "bubbles/IBubbleEffects.h"
 #include "bubbles/IGetHitByBubbles.h"
@@ -45,7 +46,8 @@ public:
 
     /// Takes the colour asset and shows it; caches the renderer, collider and effects.
     void Initialize(std::shared_ptr<const BubbleData> data);
-    /// Arms the bubble for flight: its first touch of something hittable will make it stick.
+    /// Arms the bubble for flight from where it stands: its first touch of something hittable will
+    /// make it stick, and it bursts when ShotCourse says its flight is used up.
     void PrepareForShoot() override;
     void EnableCollisions(bool val) override;
     /// A flying bubble touched this one: it snaps onto this bubble's lattice and joins the
@@ -68,4 +70,5 @@ private:
     engine::Ref<engine::MeshRenderer> _renderer;
     engine::Ref<engine::CircleCollider2D> _collider;
     int32_t _hitCount = 0;
+    std::optional<float> _launchHeight;  // world y it was fired from; none until armed
 };

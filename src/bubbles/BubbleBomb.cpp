@@ -5,18 +5,21 @@
 #include "bubbles/BubbleFormationSource.h"
 #include "bubbles/IBubbleBoard.h"
 #include "bubbles/IGetHitByBubbles.h"
+#include "bubbles/ShotCourse.h"
 #include "bubbles/SourceBubble.h"
 #include "platform/core/Engine.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Collision2D.h"
 #include "platform/physics/Physics2D.h"
-
-namespace {
-constexpr int32_t HITS_TO_EXPLODE = 5;
-}
 
 void BubbleBomb::EnableCollisions(bool val) {
     for (const auto& component : gameObject().components())
         if (auto* collider = dynamic_cast<engine::Collider2D*>(component.get())) collider->SetEnabled(val);
+}
+
+void BubbleBomb::PrepareForShoot() {
+    _launchHeight = transform().position().y;
+    EnableCollisions(true);
 }
 
 void BubbleBomb::Start() { OnSpawned.Invoke(*this); }
@@ -33,7 +36,13 @@ void BubbleBomb::OnCollisionEnter2D(const engine::Collision2D& collision) {
     }
     OnCollided.Invoke();
     ++_hitCount;
-    if (_hitCount >= HITS_TO_EXPLODE) {
+    const auto* circle = GetComponent<engine::CircleCollider2D>();
+    const float radius = circle ? circle->radius() : 0.0f;
+    const bool usedUp = _launchHeight
+                            ? ShotCourse::EndsAtTouch(_hitCount, glm::vec2(transform().position()), collision.normal,
+                                                      collision.relativeVelocity, radius, *_launchHeight)
+                            : _hitCount >= ShotCourse::TouchesToBurst;
+    if (usedUp) {
         Explode();
         RaiseDied();
     }

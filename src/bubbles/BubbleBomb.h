@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "bubbles/IProjectile.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -8,8 +10,9 @@
 #include "platform/render/Color.h"
 
 /// The other projectile: it never sticks. It bursts on its first touch of anything a bubble could
-/// stick to (taking a source's whole formation first), or on its fifth touch of a wall, and pops
-/// every bubble within its blast radius.
+/// stick to (taking a source's whole formation first), or when ShotCourse says its flight is used
+/// up (its fifth touch of a wall, a rebound into open space), and pops every bubble within its
+/// blast radius.
 class BubbleBomb : public engine::Behaviour<BubbleBomb>, public IProjectile {
 public:
     /// Every touch of something not hittable, before it is counted.
@@ -36,7 +39,8 @@ public:
 
     float ExplosionRadius() const { return explosionRadius; }
     engine::Color ColorForShooterLine() const override { return colorForShooterLine; }
-    void PrepareForShoot() override { EnableCollisions(true); }
+    /// Arms the bomb for flight from where it stands.
+    void PrepareForShoot() override;
     /// Every 2D collider on the bomb's own object, whatever its shape.
     void EnableCollisions(bool val) override;
 
@@ -51,4 +55,5 @@ private:
     engine::Ref<engine::SceneObject> explosionParticlesPrefab;
     int32_t _hitCount = 0;
     bool _exploded = false;
+    std::optional<float> _launchHeight;  // world y it was fired from; none until armed
 };

@@ -10,6 +10,7 @@
 #include "bubbles/Bubble.h"
 #include "bubbles/BubbleFormation.h"
 #include "bubbles/IGetHitByBubbles.h"
+#include "bubbles/LatticeSlot.h"
 #include "bubbles/SourceBubble.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -17,12 +18,6 @@
 #include "platform/physics/Physics2D.h"
 
 namespace {
-
-constexpr float STANDARD_RADIUS = 0.5f;
-constexpr float STANDARD_RADIUS_TOLERANCE = 0.01f;
-constexpr float DEG_TO_RAD = 0.017453292f;
-// Small enough that the anchor and the slot's other lattice neighbours never block it.
-constexpr float PROBE_SHRINK = 0.05f;
 
 glm::vec2 PlanePosition(const engine::Transform& transform) { return glm::vec2(transform.position()); }
 
@@ -201,41 +196,24 @@ OrderedBubbleSet BubbleHelper::GetConnectedBubblesTo(Bubble& bubble, BubbleForma
 void BubbleHelper::AttachBubbleToAnother(engine::Transform* toAttach, engine::Transform* attachTo) {
     if (!toAttach || !attachTo) return;
     toAttach->SetRotation(attachTo->rotation());
-    const float anchorRadius = RadiusOf(attachTo->gameObject());
-    const float radius = RadiusOf(toAttach->gameObject());
-    const bool standard = std::abs(anchorRadius - STANDARD_RADIUS) < STANDARD_RADIUS_TOLERANCE;
-    const int slots = standard ? 6 : 8;
-    const float reach = (standard ? 2.0f : 3.0f) * radius;
+    const std::optional<glm::vec2> slot =
+        LandingSlot(*attachTo, RadiusOf(toAttach->gameObject()), PlanePosition(*toAttach), toAttach);
+    if (slot) toAttach->SetPosition({*slot, 0.0f});
+}
 
-    const glm::vec2 anchor = PlanePosition(*attachTo);
-    const glm::vec2 at = PlanePosition(*toAttach);
-    const glm::quat turn = attachTo->rotation();
-    bool found = false;
-    glm::vec2 best{0.0f};
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (int i = 0; i < slots; ++i) {
-        const float theta = (360.0f / static_cast<float>(slots)) * static_cast<float>(i) * DEG_TO_RAD;
-        const glm::vec3 offset = turn * glm::vec3(std::cos(theta) * reach, std::sin(theta) * reach, 0.0f);
-        const glm::vec2 slot = anchor + glm::vec2(offset);
-        // A slot is taken by another bubble lying in it; a source, a wall or the bubble itself
-        // does not take it. Every collider over the probe is looked at, so a bubble is never
-        // stacked on another because the bubble's own collider happened to be reported first.
-        bool taken = false;
-        for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(slot, anchorRadius - PROBE_SHRINK))
-            if (collider->gameObject().GetComponent<Bubble>() && &collider->transform() != toAttach) {
-                taken = true;
-                break;
-            }
-        if (taken) continue;
-        const float distance = glm::length(at - slot);
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = slot;
-            found = true;
-        }
-    }
-    if (!found) return;
-    toAttach->SetPosition({best, 0.0f});
+std::optional<glm::vec2> BubbleHelper::LandingSlot(const engine::Transform& anchor, float shotRadius,
+                                                   glm::vec2 touchedAt, const engine::Transform* shot) {
+    // A slot is taken by another bubble lying in it; a source, a wall or the shot itself does not
+    // take it. Every collider over the probe is looked at, so a bubble is never stacked on another
+    // because the shot's own collider happened to be reported first.
+    auto taken = [&](glm::vec2 slot) {
+        for (engine::Collider2D* collider :
+             engine::Physics2D::OverlapCircleAll(slot, shotRadius - LatticeSlot::ProbeShrink))
+            if (collider->gameObject().GetComponent<Bubble>() && &collider->transform() != shot) return true;
+        return false;
+    };
+    return LatticeSlot::NearestFree(PlanePosition(anchor), anchor.rotation(), RadiusOf(anchor.gameObject()), shotRadius,
+                                    touchedAt, taken);
 }
 
 IGetHitByBubbles* BubbleHelper::GetClosestBubbleOf(Bubble& bubble, BubbleFormation& formation) {

@@ -1,4 +1,8 @@
 #pragma once
+#include <optional>
+
+#include <glm/vec2.hpp>
+
 #include "bubbles/OrderedBubbleSet.h"
 
 class Bubble;
@@ -35,6 +39,14 @@ public:
     /// Snaps `toAttach` onto the lattice around `attachTo`: it takes the anchor's rotation and moves
     /// to the free slot nearest to where it is (world z 0); with every slot taken it stays put.
     static void AttachBubbleToAnother(engine::Transform* toAttach, engine::Transform* attachTo);
+
+    /// Where a shot of `shotRadius` that touches `anchor` with its centre at `touchedAt` lands: the
+    /// lattice slot around the anchor (see LatticeSlot) nearest to the touch that no other bubble
+    /// lies in; none when every slot is taken (the shot then stays where it touched). `shot`, when
+    /// given, is the shot's own transform: its collider never takes a slot. A query of the physics
+    /// world as it stands, shared by the snap and the aim line's landing ghost.
+    static std::optional<glm::vec2> LandingSlot(const engine::Transform& anchor, float shotRadius, glm::vec2 touchedAt,
+                                                const engine::Transform* shot);
 
     /// The hittable thing of `formation` nearest to `bubble` (by centre distance less `bubble`'s
     /// radius), or null.

@@ -1,7 +1,9 @@
 #include "scenes/AimLineTemplate.h"
 
+#include "bubbles/ShotCourse.h"
 #include "platform/physics/Layers.h"
 #include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
 #include "scenes/BubbleLook.h"
 #include "shooter/BubbleShooterProjectionLine.h"
 
@@ -17,8 +19,17 @@ constexpr int AIM_LINE_ORDER = SortingOrder::Liquid - 1;
 // still clear at the far end, where it meets the target.
 constexpr float START_WIDTH = 0.34f;
 constexpr float END_WIDTH = 0.12f;
-// The straight shot and two rebounds.
-constexpr uint32_t MAX_BOUNCES = 3;
+// The whole flight: every rebound up to the touch that uses the shot up, so each line ends on
+// what the shot sticks to or where it bursts.
+constexpr uint32_t MAX_BOUNCES = ShotCourse::TouchesToBurst;
+// The landing ghost: a disc of the shot's size in its line colour, faint enough to read as "not
+// yet" and clear enough to find at a glance on every backdrop.
+constexpr float GHOST_ALPHA = 0.5f;
+// The burst mark: a spiky white star a little bigger than a bubble, over the line's end.
+constexpr int BURST_POINTS = 8;
+constexpr float BURST_INNER_RATIO = 0.42f;
+constexpr float BURST_SIZE = 1.3f;
+constexpr engine::Color BURST_COLOR{1.0f, 0.95f, 0.85f, 0.9f};
 
 }  // namespace
 
@@ -31,11 +42,27 @@ void AddAimLine(engine::Engine& engine, engine::SceneObject& shooterTemplate) {
     line.useWorldSpace = true;
     line.sortingOrder = AIM_LINE_ORDER;
 
-    using engine::Layers::AttachedBubbles, engine::Layers::Sources, engine::Layers::Walls;
+    engine::SceneObject& ghostTemplate = engine.CreateTemplate("LandingGhost");
+    auto& ghost = ghostTemplate.AddComponent<engine::MeshRenderer>();
+    ghost.mesh.kind = engine::MeshKind::Circle;
+    ghost.material.color = engine::Color{1.0f, 1.0f, 1.0f, GHOST_ALPHA};
+    ghost.sortingOrder = AIM_LINE_ORDER;
+
+    engine::SceneObject& burstTemplate = engine.CreateTemplate("BurstMark");
+    auto& burst = burstTemplate.AddComponent<engine::MeshRenderer>();
+    burst.mesh.kind = engine::MeshKind::Star;
+    burst.mesh.points = BURST_POINTS;
+    burst.mesh.innerRatio = BURST_INNER_RATIO;
+    burst.mesh.size = glm::vec2(BURST_SIZE);
+    burst.material.color = BURST_COLOR;
+    burst.sortingOrder = SortingOrder::PopBurst;
+
     shooterTemplate.AddComponent<BubbleShooterProjectionLine>(BubbleShooterProjectionLine::Settings{
         .maxBounces = MAX_BOUNCES,
         .linePrefab = engine::Ref<engine::LineRenderer>(line),
-        .layerMask = engine::LayerMask::Of(Walls, AttachedBubbles, Sources),
+        .layerMask = ShotCourse::Touchable,
+        .ghostPrefab = engine::Ref<engine::MeshRenderer>(ghost),
+        .burstPrefab = engine::Ref<engine::MeshRenderer>(burst),
     });
 }
 

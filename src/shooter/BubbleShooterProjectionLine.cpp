@@ -5,8 +5,11 @@
 
 #include <glm/geometric.hpp>
 
+#include "bubbles/Bubble.h"
+#include "bubbles/BubbleHelper.h"
 #include "bubbles/IGetHitByBubbles.h"
 #include "bubbles/IProjectile.h"
+#include "bubbles/ShotCourse.h"
 #include "platform/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -37,21 +40,39 @@ BubbleShooterProjectionLine::Projection BubbleShooterProjectionLine::GetProjecti
     if (!collider) return projection;
     const float radius = collider->radius();
 
+    projection.radius = radius;
+    auto* shot = dynamic_cast<Bubble*>(projectile);
+
     projection.points.reserve(maxBounces + 1);
     projection.points.push_back(origin);
-    glm::vec2 from = origin;
     glm::vec2 along = direction;
-    for (uint32_t cast = 0; cast < maxBounces; ++cast) {
-        const engine::RaycastHit2D hit =
-            engine::Physics2D::CircleCast(from, radius, along, std::numeric_limits<float>::infinity(), mask);
-        if (!hit) break;
+    engine::RaycastHit2D hit =
+        engine::Physics2D::CircleCast(origin, radius, along, std::numeric_limits<float>::infinity(), mask);
+    int32_t touches = 0;
+    for (uint32_t cast = 0; cast < maxBounces && hit; ++cast) {
         projection.points.push_back(hit.centroid);
         if (auto* target = hit.collider->gameObject().GetComponent<IGetHitByBubbles>()) {
             projection.target = target;
+            // A bubble sticks to an attached bubble; on a source it pops, and a bomb always bursts.
+            if (shot && dynamic_cast<Bubble*>(target) && target->FormationAttachedTo()) {
+                const auto& anchor = dynamic_cast<const engine::Component&>(*target).transform();
+                projection.landing =
+                    BubbleHelper::LandingSlot(anchor, radius, hit.centroid, &shot->transform()).value_or(hit.centroid);
+            }
             break;
         }
+        ++touches;
         along -= 2.0f * glm::dot(along, hit.normal) * hit.normal;
-        from = hit.centroid + hit.normal * ShotFlight::ReboundClearance;
+        if (touches >= ShotCourse::TouchesToBurst) {
+            projection.bursts = true;
+            break;
+        }
+        const glm::vec2 from = hit.centroid + hit.normal * ShotFlight::ReboundClearance;
+        hit = engine::Physics2D::CircleCast(from, radius, along, std::numeric_limits<float>::infinity(), mask);
+        if (ShotCourse::LeadsNowhere(hit, origin.y, radius)) {
+            projection.bursts = true;
+            break;
+        }
     }
     return projection;
 }
@@ -70,6 +91,14 @@ void BubbleShooterProjectionLine::Awake() {
     engine::SceneObject& spawned =
         engine::Instantiate(linePrefab->gameObject(), _transform->position(), _transform->rotation(), _transform);
     _line = spawned.GetComponent<engine::LineRenderer>();
+    auto spawn = [&](const engine::Ref<engine::MeshRenderer>& prefab) -> engine::MeshRenderer* {
+        if (!prefab) return nullptr;
+        return engine::Instantiate(prefab->gameObject(), _transform->position(), glm::quat(1, 0, 0, 0), _transform)
+            .GetComponent<engine::MeshRenderer>();
+    };
+    _ghost = spawn(ghostPrefab);
+    _burst = spawn(burstPrefab);
+    if (ghostPrefab) _ghostAlpha = ghostPrefab->material.color.a;
     HideLine();
 }
 
@@ -83,6 +112,14 @@ void BubbleShooterProjectionLine::LateUpdate() {
 
 void BubbleShooterProjectionLine::HideLine() {
     if (_line) _line->SetPositionCount(0);
+    Place(_ghost.Get(), std::nullopt);
+    Place(_burst.Get(), std::nullopt);
+}
+
+void BubbleShooterProjectionLine::Place(engine::MeshRenderer* mark, std::optional<glm::vec2> at) {
+    if (!mark) return;
+    if (at) mark->transform().SetPosition(glm::vec3(*at, 0.0f));
+    if (mark->enabled() != at.has_value()) mark->SetEnabled(at.has_value());
 }
 
 void BubbleShooterProjectionLine::DrawLine() {
@@ -97,6 +134,14 @@ void BubbleShooterProjectionLine::DrawLine() {
     const glm::vec2 origin = component ? glm::vec2(component->transform().position()) : glm::vec2(0.0f);
     Projection projection = GetProjection(origin, _shooter->AimDirection(), projectile, maxBounces, layerMask);
     _projection = std::move(projection.points);
+    if (_ghost && projection.landing) {
+        _ghost->mesh.size = glm::vec2(2.0f * projection.radius);
+        engine::Color tint = projectile->ColorForShooterLine();
+        tint.a = _ghostAlpha;
+        _ghost->material.color = tint;
+    }
+    Place(_ghost.Get(), projection.landing);
+    Place(_burst.Get(), projection.bursts && !_projection.empty() ? std::optional(_projection.back()) : std::nullopt);
 
     _line->SetPositionCount(static_cast<int>(_projection.size()));
     for (size_t i = 0; i < _projection.size(); ++i)

@@ -4,6 +4,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "bubbles/ShotCourse.h"
 #include "platform/core/Ref.h"
 #include "platform/physics/PhysicsStepRule.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -29,7 +30,7 @@ class ShotFlight : public engine::PhysicsStepRule {
 public:
     /// How far off a surface a rebounding shot is put, and where the aim line's casts after a
     /// rebound start from: one distance, so a shot follows the line drawn.
-    static constexpr float ReboundClearance = 0.05f;
+    static constexpr float ReboundClearance = ShotCourse::ReboundClearance;
 
     /// Installs the rule in the world unless one is there already.
     static void InstallIn(engine::PhysicsWorld& world);

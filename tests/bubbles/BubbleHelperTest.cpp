@@ -1,21 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "bubbles/Bubble.h"
 #include "bubbles/BubbleFormation.h"
 #include "bubbles/BubbleHelper.h"
+#include "bubbles/LatticeSlot.h"
 #include "bubbles/SourceBubble.h"
+#include "data/AssetLoader.h"
 #include "data/BubbleData.h"
+#include "data/GameAssets.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/physics/Physics2D.h"
 #include "support/EngineFixture.h"
+#include "support/GameFixture.h"
 
 namespace {
 
@@ -94,7 +101,15 @@ TEST_F(BubbleHelperTest, ASnapTakesTheFreeSlotNearestToTheTouch) {
         {"a taken slot passes to the next nearest", 0.5f, 0.0f, {0}, false, 10.0f, 1.0f, {0.5f, s}},
         {"a source lying in a slot does not take it", 0.5f, 0.0f, {}, true, 10.0f, 1.0f, {1.0f, 0.0f}},
         {"the lattice turns with the anchor", 0.5f, 90.0f, {}, false, 95.0f, 1.0f, {0.0f, 1.0f}},
-        {"eight slots 1.5 away around another size", 0.7f, 0.0f, {}, false, 40.0f, 1.2f, Polar(45.0f, 1.5f)},
+        // Seven slots fit round a 0.7 anchor, each touching it (1.2 from its centre).
+        {"around another size the slots touch the anchor",
+         0.7f,
+         0.0f,
+         {},
+         false,
+         40.0f,
+         1.2f,
+         Polar(360.0f / 7.0f, 1.2f)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,6 +133,105 @@ TEST_F(BubbleHelperTest, ASnapTakesTheFreeSlotNearestToTheTouch) {
         for (auto* b : engine.FindObjectsOfType<Bubble>()) engine.Destroy(b->gameObject());
         Step();
     }
+}
+
+TEST_F(BubbleHelperTest, AnyPairOfRadiiGetsARingOfTouchingSlotsAndTakenOnesAreSkipped) {
+    struct Case {
+        float anchorRadius;
+        float shotRadius;
+        int slots;  // as many as fit touching the anchor without overlapping each other
+    };
+    const Case cases[] = {{0.5f, 0.5f, 6},  {0.7f, 0.5f, 7},  {1.0f, 0.5f, 9},
+                          {1.2f, 0.5f, 10}, {1.4f, 0.5f, 11}, {0.5f, 1.0f, 4}};
+    const glm::vec2 anchorAt{-4.0f, 7.0f};
+    const float turn = 17.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "anchor " << c.anchorRadius << ", shot " << c.shotRadius);
+        ASSERT_EQ(LatticeSlot::Count(c.anchorRadius, c.shotRadius), c.slots);
+        const float reach = c.anchorRadius + c.shotRadius;
+        const float step = 360.0f / static_cast<float>(c.slots);
+        // The ring is full: neighbours a shot's diameter apart at least, and one more would overlap.
+        EXPECT_GE(2.0f * reach * std::sin(glm::radians(step / 2.0f)), 2.0f * c.shotRadius - 1e-4f);
+        EXPECT_LT(2.0f * reach * std::sin(glm::radians(180.0f / static_cast<float>(c.slots + 1))), 2.0f * c.shotRadius);
+
+        for (const int slot : {0, 2}) {
+            for (const bool occupied : {false, true}) {
+                SCOPED_TRACE(testing::Message() << "touch nearest slot " << slot << (occupied ? ", taken" : ""));
+                BubbleFormation& formation = MakeFormation();
+                Bubble& anchor = AddBubble(formation, anchorAt, red, c.anchorRadius);
+                anchor.transform().SetEulerAngles({0.0f, 0.0f, turn});
+                const float slotAngle = turn + step * static_cast<float>(slot);
+                if (occupied) AddBubble(formation, anchorAt + Polar(slotAngle, reach), blue, c.shotRadius);
+                // A little past the slot's direction (counter-clockwise): the next nearest slot is
+                // the one after it.
+                Bubble& shot = Loose({anchorAt + Polar(slotAngle + 0.2f * step, reach + 0.01f), 0.0f}, c.shotRadius);
+
+                BubbleHelper::AttachBubbleToAnother(&shot.transform(), &anchor.transform());
+
+                const glm::vec2 expected = anchorAt + Polar(slotAngle + (occupied ? step : 0.0f), reach);
+                const glm::vec2 at(shot.transform().position());
+                EXPECT_NEAR(at.x, expected.x, 1e-4f);
+                EXPECT_NEAR(at.y, expected.y, 1e-4f);
+                EXPECT_NEAR(glm::distance(at, anchorAt), reach, 1e-4f) << "the landed shot touches its anchor";
+                engine.Destroy(formation.gameObject());
+                engine.Destroy(shot.gameObject());
+                for (auto* b : engine.FindObjectsOfType<Bubble>()) engine.Destroy(b->gameObject());
+                Step();
+            }
+        }
+    }
+}
+
+// Every shipped formation is laid on the hexagonal lattice of unit spacing: a shot touching any of
+// its bubbles lands on the free lattice neighbour nearest to the touch, as it always has.
+TEST_F(BubbleHelperTest, OnShippedFormationsAShotLandsOnTheNearestFreeLatticeNeighbour) {
+    GameAssets assets;
+    ASSERT_EQ(AssetLoader::ErrorCount(AssetLoader::Load(testing_support::ShippedAssets(), assets)), 0u);
+    std::set<std::string> seen;
+    int snaps = 0;
+    for (const auto& [name, phase] : assets.phases)
+        for (const PhaseAsset::Placement& placement : phase.formations) {
+            const FormationAsset& record = placement.formation;
+            if (!seen.insert(record.name).second) continue;
+            SCOPED_TRACE(record.name);
+            BubbleFormation& formation = MakeFormation();
+            std::vector<Bubble*> bubbles;
+            for (const FormationAsset::Bubble& b : record.bubbles)
+                bubbles.push_back(&AddBubble(formation, b.position, red));
+            for (const FormationAsset::SourceBubble& sb : record.source.bubbles)
+                AddSource(formation, record.source.position + sb.offset, sb.radius);
+            auto occupied = [&](glm::vec2 p) {
+                return std::any_of(record.bubbles.begin(), record.bubbles.end(), [&](const FormationAsset::Bubble& b) {
+                    return glm::distance(b.position, p) < 0.95f;
+                });
+            };
+            for (Bubble* anchor : bubbles) {
+                const glm::vec2 centre(anchor->transform().position());
+                for (int k = 0; k < 6; ++k) {
+                    const glm::vec2 touch = centre + Polar(60.0f * static_cast<float>(k) + 13.0f, 1.0f);
+                    std::optional<glm::vec2> expected;
+                    for (int j = 0; j < 6; ++j) {
+                        const glm::vec2 neighbour = centre + Polar(60.0f * static_cast<float>(j), 1.0f);
+                        if (!occupied(neighbour) &&
+                            (!expected || glm::distance(neighbour, touch) < glm::distance(*expected, touch) - 1e-4f))
+                            expected = neighbour;
+                    }
+                    const std::optional<glm::vec2> got =
+                        BubbleHelper::LandingSlot(anchor->transform(), 0.5f, touch, nullptr);
+                    ASSERT_EQ(got.has_value(), expected.has_value())
+                        << "around (" << centre.x << ", " << centre.y << ")";
+                    if (got) {
+                        EXPECT_NEAR(got->x, expected->x, 1e-4f);
+                        EXPECT_NEAR(got->y, expected->y, 1e-4f);
+                    }
+                    ++snaps;
+                }
+            }
+            for (auto* b : engine.FindObjectsOfType<Bubble>()) engine.Destroy(b->gameObject());
+            engine.Destroy(formation.gameObject());
+            Step();
+        }
+    EXPECT_GT(snaps, 600);
 }
 
 TEST_F(BubbleHelperTest, WithEverySlotTakenTheShotStaysWhereItTouchedButTurnsWithTheAnchor) {

@@ -1,6 +1,7 @@
 // The aim line tells the truth: in shipped levels, a shot fired along a random aim first touches
 // whatever the line said it would hit, after the same number of wall rebounds, at the places the
-// line turns.
+// line turns; a bubble lands in the slot where the line's ghost stood, and a shot the line marks
+// as bursting bursts at the line's end (and only such a shot).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "bubbles/Bubble.h"
 #include "bubbles/BubbleBomb.h"
 #include "bubbles/BubbleFormation.h"
 #include "bubbles/IGetHitByBubbles.h"
@@ -86,6 +88,18 @@ public:
         Note(*touches, std::move(hittables), glm::vec2(transform().position()));
     }
     std::shared_ptr<std::vector<Touch>> touches;
+};
+
+/// Put on a bubble before it is fired: where it stood in its formation's frame when it went (a
+/// chain reaction may pop it in the frame it lands).
+class LandingLog : public engine::Behaviour<LandingLog> {
+public:
+    explicit LandingLog(std::shared_ptr<std::optional<glm::vec2>> landed = nullptr) : landed(std::move(landed)) {}
+    void OnDestroy() override {
+        if (transform().parent() && GetComponent<Bubble>()->FormationAttachedTo())
+            *landed = glm::vec2(transform().localPosition());
+    }
+    std::shared_ptr<std::optional<glm::vec2>> landed;
 };
 
 class AimLineTruthTest : public testing_support::GameFixture {
@@ -163,7 +177,18 @@ TEST_F(AimLineTruthTest, ShotsAlongRandomAimsFirstTouchWhatTheLineSaidTheyWould)
         Note(*log, std::move(hittables), at);
     });
 
-    int aims = 0, agreed = 0;
+    // A shot used up bursts in its own handler of the touch: that touch is noted here.
+    engine::Ref<engine::SceneObject> flying;
+    bool died = false;
+    connections += IProjectile::OnDied.Subscribe([&] {
+        died = true;
+        if (!flying || bomb) return;  // a bomb's touch is noted as it explodes
+        const glm::vec2 at(flying->transform().position());
+        if (!log->empty() && log->back().frame == engine::Time::frameCount() && log->back().centre == at) return;
+        Note(*log, {}, at);
+    });
+
+    int aims = 0, agreed = 0, landings = 0, besideTheGhost = 0, bursts = 0;
     float worstTurn = 0.0f;  // the farthest a real rebound was from the line's corner
     std::vector<std::string> disagreements;
     for (int32_t finished : levels) {
@@ -192,10 +217,27 @@ TEST_F(AimLineTruthTest, ShotsAlongRandomAimsFirstTouchWhatTheLineSaidTheyWould)
             ASSERT_FALSE(projection.points.empty());
             EXPECT_EQ(projection.points, line->LastProjection()) << "the line drawn is the projection";
             target = projection.target ? std::optional(Describe(*projection.target)) : std::nullopt;
+            EXPECT_EQ(projection.landing.has_value(), line->Ghost() && line->Ghost()->enabled())
+                << "the ghost shows exactly when the shot will stick";
+            EXPECT_EQ(projection.bursts, line->BurstMark() && line->BurstMark()->enabled())
+                << "the burst mark shows exactly when the shot will burst";
+            // The ghost in the frame of the formation the shot will join.
+            std::optional<glm::vec2> ghost;
+            if (projection.landing) {
+                const engine::Transform& anchor = dynamic_cast<engine::Component&>(*projection.target).transform();
+                ghost = glm::vec2(anchor.parent()->InverseTransformPoint(glm::vec3(*projection.landing, 0.0f)));
+                EXPECT_LT(glm::distance(glm::vec2(line->Ghost()->transform().position()), *projection.landing), 1e-4f)
+                    << "the ghost stands in the slot";
+            }
 
             log->clear();
             bomb = shot.GetComponent<BubbleBomb>();
             const engine::Ref<TouchLog> logger = shot.AddComponent<TouchLog>(log);
+            auto landed = std::make_shared<std::optional<glm::vec2>>();
+            const engine::Ref<LandingLog> landingLog =
+                bomb ? engine::Ref<LandingLog>() : engine::Ref<LandingLog>(shot.AddComponent<LandingLog>(landed));
+            flying = shot;
+            died = false;
             Shooter().Shoot();
             ASSERT_TRUE(Shooter().SomethingIsBeingShot());
 
@@ -209,9 +251,15 @@ TEST_F(AimLineTruthTest, ShotsAlongRandomAimsFirstTouchWhatTheLineSaidTheyWould)
                 if (log->size() >= needed || touchedHittable()) break;
                 Step();
             }
+            // A bubble that stuck and stayed: where it stands in its formation now.
+            if (ghost && !*landed && flying && flying->transform().parent() &&
+                flying->GetComponent<Bubble>()->FormationAttachedTo())
+                *landed = glm::vec2(flying->transform().localPosition());
             // A shot that stuck stays in the formation: later shots' touches are not its business.
             if (logger) engine.Destroy(*logger);
+            if (landingLog) engine.Destroy(*landingLog);
             bomb = nullptr;
+            flying = nullptr;
 
             ++aims;
             const std::vector<Touch>& touches = *log;
@@ -224,6 +272,27 @@ TEST_F(AimLineTruthTest, ShotsAlongRandomAimsFirstTouchWhatTheLineSaidTheyWould)
                 const auto& first = touches[walls].hittables;
                 ok = std::any_of(first.begin(), first.end(), [&](const Hittable& h) { return h.id == target->id; });
             }
+            // Used up exactly when the line said, at its end.
+            if (ok) ok = died == projection.bursts;
+            if (ok && projection.bursts) {
+                ok = glm::distance(touches.back().centre, projection.points.back()) < 1e-3f;
+                ++bursts;
+            }
+            if (ok && ghost) {
+                // A formation still swaying back to rest turns a little in the shot's flight (the
+                // board counts as still below a slow turn): the touch then moves along the anchor,
+                // and near the middle between two slots the shot may take the neighbour of the
+                // ghost's. The ghost follows the sway frame by frame; a board that stood still
+                // must agree exactly.
+                const auto& first = touches[walls].hittables;
+                const auto touched =
+                    std::find_if(first.begin(), first.end(), [&](const Hittable& h) { return h.id == target->id; });
+                const bool swayed = touched != first.end() && glm::distance(touched->centre, target->centre) > 1e-3f;
+                ok = landed->has_value() &&
+                     glm::distance(**landed, *ghost) < (swayed ? 2.0f * projection.radius + 1e-3f : 1e-3f);
+                if (ok && glm::distance(**landed, *ghost) < 1e-3f) ++landings;
+                if (ok && swayed && glm::distance(**landed, *ghost) >= 1e-3f) ++besideTheGhost;
+            }
             if (ok) {
                 ++agreed;
                 continue;
@@ -232,6 +301,10 @@ TEST_F(AimLineTruthTest, ShotsAlongRandomAimsFirstTouchWhatTheLineSaidTheyWould)
             what << "level " << finished + 1 << ", aim " << glm::degrees(a) << " deg: the line";
             for (glm::vec2 p : projection.points) what << " (" << p.x << ", " << p.y << ")";
             if (target) what << " ends on the thing at (" << target->centre.x << ", " << target->centre.y << ")";
+            if (ghost) what << ", its ghost at (" << ghost->x << ", " << ghost->y << ") in the formation";
+            if (projection.bursts) what << ", bursting there";
+            if (*landed) what << "; the shot landed at (" << (*landed)->x << ", " << (*landed)->y << ")";
+            if (died) what << "; the shot burst";
             what << "; the shot touched";
             for (const Touch& t : touches) {
                 what << " at (" << t.centre.x << ", " << t.centre.y << ")";
@@ -247,12 +320,18 @@ TEST_F(AimLineTruthTest, ShotsAlongRandomAimsFirstTouchWhatTheLineSaidTheyWould)
 
     std::ostringstream report;
     report << agreed << " of " << aims << " shots agreed with their aim line (" << 100.0 * agreed / std::max(aims, 1)
-           << "%); worst rebound " << worstTurn << " from the line's corner";
+           << "%), " << landings << " landing in the ghost's slot (" << besideTheGhost
+           << " more beside it, their formation turning in the flight), " << bursts
+           << " bursting at the mark; worst rebound " << worstTurn << " from the line's corner";
     RecordProperty("agreement", report.str());
     std::cout << "[ aim line ] " << report.str() << "\n";
     for (const std::string& d : disagreements) ADD_FAILURE() << d;
     EXPECT_EQ(agreed, aims);
     EXPECT_LT(worstTurn, 1e-3f);
+    // Random aims in real levels land in slots and burst at walls often enough to tell.
+    EXPECT_GT(landings, aims / 4);
+    EXPECT_LT(besideTheGhost, aims / 20);
+    EXPECT_GT(bursts, 5);
 }
 
 }  // namespace

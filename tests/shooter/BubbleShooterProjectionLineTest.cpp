@@ -11,13 +11,17 @@
 #include "bubbles/Bubble.h"
 #include "bubbles/BubbleFormation.h"
 #include "bubbles/IGetHitByBubbles.h"
+#include "bubbles/IProjectile.h"
 #include "bubbles/SourceBubble.h"
 #include "data/BubbleData.h"
+#include "data/FormationAsset.h"
 #include "game/GameManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
+#include "platform/events/Connections.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/Layers.h"
+#include "platform/physics/PhysicsMaterial2D.h"
 #include "platform/render/LineRenderer.h"
 #include "shooter/BubbleShooterProjectionLine.h"
 #include "support/BoardFixture.h"
@@ -111,6 +115,7 @@ struct WallsCase {
     bool leftWall;
     uint32_t maxBounces;
     size_t points;  // how much of the path between two walls the line shows
+    bool bursts;    // the shot is used up at the line's end
 };
 void PrintTo(const WallsCase& c, std::ostream* os) { *os << c.name; }
 
@@ -127,19 +132,100 @@ TEST_P(WallsProjectionTest, MirrorsOffEachWallFromJustOffItUntilTheCastsRunOutOr
     // At 45 degrees each leg rises as far as it crosses; every leg after the first starts 0.05 off
     // the wall it left, so it crosses (and rises) 4.5 - 0.05.
     const float turn = 2.25f, leg = 2.0f * turn - 0.05f;
-    const std::vector<glm::vec2> path = {from, from + glm::vec2(turn, turn), from + glm::vec2(-turn, turn + leg),
-                                         from + glm::vec2(turn, turn + 2.0f * leg)};
+    std::vector<glm::vec2> path = {from};
+    for (int i = 0; i < 8; ++i)
+        path.push_back(from + glm::vec2(i % 2 == 0 ? turn : -turn, turn + static_cast<float>(i) * leg));
     ASSERT_EQ(projection.points.size(), c.points);
     for (size_t i = 0; i < c.points; ++i) ExpectPoint(projection.points[i], path[i], "point " + std::to_string(i));
     EXPECT_EQ(projection.target, nullptr);
+    EXPECT_EQ(projection.bursts, c.bursts);
+    EXPECT_FALSE(projection.landing.has_value());
 }
 
 INSTANTIATE_TEST_SUITE_P(Walls, WallsProjectionTest,
-                         ::testing::Values(WallsCase{"BetweenTwoWallsThreeCastsMakeFourPoints", true, 3, 4},
-                                           WallsCase{"TwoCastsStopAtTheSecondWall", true, 2, 3},
-                                           WallsCase{"NoCastsLeaveOnlyTheProjectile", true, 0, 1},
-                                           WallsCase{"AReboundIntoNothingEndsAtTheWall", false, 3, 2}),
+                         ::testing::Values(WallsCase{"BetweenTwoWallsThreeCastsMakeFourPoints", true, 3, 4, false},
+                                           WallsCase{"TwoCastsStopAtTheSecondWall", true, 2, 3, false},
+                                           WallsCase{"NoCastsLeaveOnlyTheProjectile", true, 0, 1, false},
+                                           // Five touches of walls use a shot up at the fifth.
+                                           WallsCase{"TheFifthWallTouchBurstsTheShot", true, 8, 6, true},
+                                           WallsCase{"AReboundIntoNothingBurstsAtTheWall", false, 3, 2, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// An arena like the level's: side rails 3 out, a ceiling 6 above the board and a floor 10 below,
+// the shot fired from 8 below. Each case is projected and then flown with real Box2D: the shot
+// must burst (or not) where the line says, and a shot into open space bursts at the ceiling
+// instead of bouncing down through the shooter and back for seconds.
+TEST_F(ProjectionTest, AShotWithNothingAheadBurstsWhereTheLineMarksIt) {
+    struct Case {
+        const char* name;
+        glm::vec2 direction;
+        bool bubbleOverhead;  // a formation hanging in the way, 3 above the board
+        size_t points;
+        bool bursts;
+    };
+    const Case cases[] = {
+        {"straight up into open space bursts at the ceiling", {0.0f, 1.0f}, false, 2, true},
+        // Off the right rail, the ceiling and, still above the shooter, the left rail: from there
+        // it would go on under where it was fired from.
+        {"a steep bank bursts at the rebound that would send it under the shooter", {0.3f, 1.0f}, false, 4, true},
+        {"straight up at a bubble sticks under it", {0.0f, 1.0f}, true, 2, false},
+    };
+    auto rail = [&](glm::vec2 at, glm::vec2 size) {
+        auto& wall = Make("Rail");
+        wall.SetLayer(engine::Layers::Walls);
+        wall.transform().SetPosition({BOARD + at, 0.0f});
+        wall.transform().SetLocalScale({size, 1.0f});
+        // The arena's rails give every bit of a shot's speed back.
+        wall.AddComponent<engine::BoxCollider2D>().SetSharedMaterial({.friction = 0.0f, .bounciness = 1.0f});
+    };
+    rail({-3.0f, 0.0f}, {0.5f, 40.0f});
+    rail({3.0f, 0.0f}, {0.5f, 40.0f});
+    rail({0.0f, 6.0f}, {6.5f, 0.5f});
+    rail({0.0f, -10.0f}, {6.5f, 0.5f});
+    const glm::vec2 from = BOARD + glm::vec2(0.0f, -8.0f);
+    const float speed = 20.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BubbleFormation* formation =
+            c.bubbleOverhead
+                ? &Place(Record({AtXY({0.0f, 0.0f}, 0)}, {0.0f, 1.5f}, 1.0f, FormationAsset::BodyType::Fixed),
+                         BOARD + glm::vec2(0.0f, 2.0f))
+                : nullptr;
+        const glm::vec2 direction = glm::normalize(c.direction);
+        const Projection projection = Cast(from, direction, 5);
+        ASSERT_EQ(projection.points.size(), c.points);
+        EXPECT_EQ(projection.bursts, c.bursts);
+        EXPECT_EQ(projection.landing.has_value(), !c.bursts);
+
+        bool died = false;
+        glm::vec2 diedAt(0.0f);
+        Bubble& shot = Fire(0, from, speed * direction);
+        const engine::Ref<engine::SceneObject> object = shot.gameObject();
+        engine::Connections connections;
+        connections += IProjectile::OnDied.Subscribe([&] {
+            died = true;
+            diedAt = glm::vec2(object->transform().position());
+        });
+        // The whole flight to the line's end, and a little more.
+        float length = 0.0f;
+        for (size_t i = 1; i < projection.points.size(); ++i)
+            length += glm::distance(projection.points[i - 1], projection.points[i]);
+        const int frames = static_cast<int>(std::ceil((length / speed + 0.25f) / DT));
+        StepUntil([&] { return died || (object && shot.FormationAttachedTo()); }, frames);
+        EXPECT_EQ(died, c.bursts);
+        if (c.bursts) {
+            EXPECT_LT(glm::distance(diedAt, projection.points.back()), 1e-3f)
+                << "burst at the line's end, not at (" << diedAt.x << ", " << diedAt.y << ")";
+        } else {
+            ASSERT_TRUE(object && shot.FormationAttachedTo()) << "the shot should have stuck";
+            ExpectPoint(glm::vec2(shot.transform().position()), *projection.landing, "landed in the ghost's slot");
+        }
+        connections.Clear();
+        if (object) engine.Destroy(*object);
+        if (formation) engine.Destroy(formation->gameObject());
+        Step();
+    }
+}
 
 TEST_F(ProjectionTest, NoCastsMeansNoTargetEvenAimedStraightAtABubble) {
     Place(Record({AtXY({0.0f, -1.5f}, 0)}));
