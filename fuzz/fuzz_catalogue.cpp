@@ -22,6 +22,17 @@ void CheckLevels(const std::vector<LevelCatalogueAsset::Level>& levels, const Js
         FuzzCheck(levels[i].bubblesCount == shots, key + ": a level's shots are not the file's");
         FuzzCheck(levels[i].phases == level["phasesPrefabs"].get<std::vector<std::string>>(),
                   key + ": a level's phases are not the file's");
+        if (level.contains("starThresholds")) {
+            const Json& stars = level["starThresholds"];
+            const auto& got = levels[i].starThresholds;
+            FuzzCheck(got && got->twoStars == stars["twoStars"].get<uint32_t>() &&
+                          got->threeStars == stars["threeStars"].get<uint32_t>(),
+                      key + ": a level's star thresholds are not the file's");
+            FuzzCheck(got->twoStars < got->threeStars && got->threeStars < shots,
+                      key + ": a level's star thresholds passed out of order or out of reach");
+        } else {
+            FuzzCheck(!levels[i].starThresholds, key + ": a level without star thresholds has some");
+        }
     }
 }
 

@@ -31,8 +31,9 @@ T Expected(const Json& document, const char* key, T fallback) {
 }
 
 /// The known fields, and whether each holds a whole number (else a float).
-constexpr std::array<std::pair<const char*, bool>, 12> FIELDS = {{{"currencyPerBubble", true},
+constexpr std::array<std::pair<const char*, bool>, 13> FIELDS = {{{"currencyPerBubble", true},
                                                                   {"currencyPerSource", true},
+                                                                  {"currencyPerShotLeft", true},
                                                                   {"delayBetweenPhases", false},
                                                                   {"delayBetweenBubblePops", false},
                                                                   {"bubbleShootForce", false},
@@ -75,6 +76,7 @@ void CheckValues(const AssetFuzzing::Result& result) {
     FuzzCheck(got.field == Expected(d, #field, defaults.field), #field " is not the value the file gives")
     BUBBLES_SAME(currencyPerBubble);
     BUBBLES_SAME(currencyPerSource);
+    BUBBLES_SAME(currencyPerShotLeft);
     BUBBLES_SAME(delayBetweenPhases);
     BUBBLES_SAME(delayBetweenBubblePops);
     BUBBLES_SAME(bubbleShootForce);

@@ -197,12 +197,13 @@ private:
         const std::optional<Document> document = Open(reader, relative, AssetLoader::MAX_CONFIG_BYTES);
         if (!document) return std::nullopt;
         Fields f(reader, document->get(), "",
-                 {"currencyPerBubble", "currencyPerSource", "delayBetweenPhases", "delayBetweenBubblePops",
-                  "bubbleShootForce", "bubbleQueueSize", "bombChance", "buyExtraBubblesPrice", "buyExtraBubblesAmount",
-                  "minBubblesForCollect", "hintDelay", "changeBackgroundEvery"});
+                 {"currencyPerBubble", "currencyPerSource", "currencyPerShotLeft", "delayBetweenPhases",
+                  "delayBetweenBubblePops", "bubbleShootForce", "bubbleQueueSize", "bombChance", "buyExtraBubblesPrice",
+                  "buyExtraBubblesAmount", "minBubblesForCollect", "hintDelay", "changeBackgroundEvery"});
         ConfigData::Fields config;
         f.Unsigned("currencyPerBubble", config.currencyPerBubble);
         f.Unsigned("currencyPerSource", config.currencyPerSource);
+        f.Unsigned("currencyPerShotLeft", config.currencyPerShotLeft);
         f.Float("delayBetweenPhases", config.delayBetweenPhases, FloatRange::AtLeast(0));
         f.Float("delayBetweenBubblePops", config.delayBetweenBubblePops, FloatRange::AtLeast(0));
         f.Float("bubbleShootForce", config.bubbleShootForce, FloatRange::Above(0));
@@ -521,8 +522,10 @@ private:
         reader.SetMessagePrefix(LevelCatalogueAsset::Label(number) + ": ");
         Record record{number, true, {}};
         LevelCatalogueAsset::Level level;
-        Fields f(reader, &value, pointer, {"bubblesCount", "phasesPrefabs"});
-        f.Unsigned("bubblesCount", level.bubblesCount, {1, UNSIGNED_MAX});
+        Fields f(reader, &value, pointer, {"bubblesCount", "phasesPrefabs", "starThresholds"});
+        const bool shotsRead = f.Unsigned("bubblesCount", level.bubblesCount, {1, UNSIGNED_MAX});
+        if (f.Has("starThresholds"))
+            level.starThresholds = ReadStarThresholds(reader, f, shotsRead, level.bubblesCount);
         const Json* list = f.Array("phasesPrefabs", 1, "phase", REQUIRED);
         record.complete = list != nullptr;
         for (size_t i = 0; list && i < list->size(); ++i) {
@@ -552,6 +555,32 @@ private:
         reader.SetMessagePrefix("");
         out.push_back(std::move(level));
         return record;
+    }
+
+    /// Shots left for two and for three stars: both given, three above two, and three reachable
+    /// (the winning shot is one of the level's, so at most `shots` - 1 can be left).
+    std::optional<StarThresholds> ReadStarThresholds(AssetJsonReader& reader, Fields& level, bool shotsRead,
+                                                     uint32_t shots) {
+        Fields f = level.Object("starThresholds", {"twoStars", "threeStars"});
+        if (!f.valid()) return std::nullopt;
+        StarThresholds thresholds;
+        bool ok = f.Unsigned("twoStars", thresholds.twoStars, {1, UNSIGNED_MAX}, REQUIRED);
+        ok = f.Unsigned("threeStars", thresholds.threeStars, {1, UNSIGNED_MAX}, REQUIRED) && ok;
+        if (!ok) return std::nullopt;
+        if (thresholds.threeStars <= thresholds.twoStars) {
+            reader.Report(f.PointerOf("threeStars"), "three stars must need more shots left than two (" +
+                                                         std::to_string(thresholds.twoStars) + "), found " +
+                                                         std::to_string(thresholds.threeStars));
+            return std::nullopt;
+        }
+        if (shotsRead && thresholds.threeStars >= shots) {
+            reader.Report(f.PointerOf("threeStars"), "three stars need " + std::to_string(thresholds.threeStars) +
+                                                         " shots left, but with " + std::to_string(shots) +
+                                                         " shots at most " + std::to_string(shots - 1) +
+                                                         " can be left after the winning one");
+            return std::nullopt;
+        }
+        return thresholds;
     }
 
     /// Every forced colour must be one the level's formations use.

@@ -10,6 +10,7 @@ public:
     struct Fields {
         uint32_t currencyPerBubble = 1;
         uint32_t currencyPerSource = 10;
+        uint32_t currencyPerShotLeft = 5;  // paid on a win for every shot not used
         float delayBetweenPhases = 0.5f;
         float delayBetweenBubblePops = 0.05f;
         float bubbleShootForce = 33.0f;
@@ -27,6 +28,7 @@ public:
 
     uint32_t CurrencyPerBubble() const { return _fields.currencyPerBubble; }
     uint32_t CurrencyPerSource() const { return _fields.currencyPerSource; }
+    uint32_t CurrencyPerShotLeft() const { return _fields.currencyPerShotLeft; }
     float DelayBetweenPhases() const { return _fields.delayBetweenPhases; }
     float DelayBetweenBubblePops() const { return _fields.delayBetweenBubblePops; }
     float BubbleShootForce() const { return _fields.bubbleShootForce; }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Application.h"
+#include "platform/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/KeyValueStore.h"
 
@@ -35,6 +36,25 @@ void GameData::SetLevelsFinished(int32_t value) { Write(LEVELS_FINISHED_KEY, val
 int32_t GameData::LastBackgroundIndex() { return Read(LAST_BACKGROUND_KEY, 0); }
 
 void GameData::SetLastBackgroundIndex(int32_t value) { Write(LAST_BACKGROUND_KEY, value); }
+
+namespace {
+std::string BestStarsKey(int32_t level) { return std::string(GameData::BEST_STARS_KEY_PREFIX) + std::to_string(level); }
+}  // namespace
+
+int32_t GameData::BestStars(int32_t level) {
+    const std::string key = BestStarsKey(level);
+    // Anything that is not a whole number the store reports itself, and reads as 0.
+    const int32_t stars = Read(key, 0);
+    if (stars >= 0 && stars <= MAX_STARS) return stars;
+    // Worded as the store words a value it cannot read; the value stays in the file untouched.
+    const engine::KeyValueStore* store = engine::Engine::Current().store();
+    const std::string where = store ? " in '" + store->path().string() + "'" : "";
+    engine::Log::Warning("Key '" + key + "'" + where + " holds " + std::to_string(stars) +
+                         ", not a star count from 0 to " + std::to_string(MAX_STARS) + "; using 0");
+    return 0;
+}
+
+void GameData::SetBestStars(int32_t level, int32_t stars) { Write(BestStarsKey(level), stars); }
 
 bool GameData::MusicSetting() { return Read(MUSIC_SETTING_KEY, 1) != 0; }
 

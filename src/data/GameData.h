@@ -14,6 +14,9 @@ public:
     static constexpr std::string_view LAST_BACKGROUND_KEY = "lastbackgroundkey";
     static constexpr std::string_view MUSIC_SETTING_KEY = "musicsettingkey";
     static constexpr std::string_view HAPTICS_SETTING_KEY = "hapticsettingkey";
+    /// Followed by the level number: "beststarslevel7".
+    static constexpr std::string_view BEST_STARS_KEY_PREFIX = "beststarslevel";
+    static constexpr int32_t MAX_STARS = 3;
 
     /// Raised after every write of the gem total, changed or not.
     static inline engine::OwnedEvent<GameData> OnCurrencyChanged;
@@ -27,6 +30,11 @@ public:
 
     static int32_t LastBackgroundIndex();
     static void SetLastBackgroundIndex(int32_t value);
+
+    /// The most stars a win of level `level` has earned: 0 (never won since stars were kept) to
+    /// MAX_STARS. A stored value out of that range is reported and reads as 0.
+    static int32_t BestStars(int32_t level);
+    static void SetBestStars(int32_t level, int32_t stars);
 
     /// On unless the store holds 0.
     static bool MusicSetting();

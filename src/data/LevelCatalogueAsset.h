@@ -1,8 +1,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "data/StarThresholds.h"
 
 /// levels/Levels.json: the levels played once, the rotation played after them, and the fixed
 /// colour orders some levels hand out first.
@@ -14,7 +17,8 @@ struct LevelCatalogueAsset {
     };
     struct Level {
         uint32_t bubblesCount = 10;
-        std::vector<std::string> phases;  // names in phases/, the bottom (first played) one first
+        std::vector<std::string> phases;               // names in phases/, the bottom (first played) one first
+        std::optional<StarThresholds> starThresholds;  // left out: StarThresholds::ForShots at play
     };
     /// In file order, each level number at most once (a later entry for the same level is dropped).
     std::vector<Forced> forcedBubblesLevels;

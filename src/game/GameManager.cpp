@@ -26,6 +26,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
+#include "shooter/BubbleMagazine.h"
 #include "shooter/BubbleShooter.h"
 #include "shooter/TimeManager.h"
 
@@ -79,6 +80,7 @@ void GameManager::SpawnPhases() {
         phase->Initialize(*this);
         _remainingPhases.emplace_back(phase);
     }
+    _phaseCount = _remainingPhases.size();
 }
 
 void GameManager::SpawnShooter() {
@@ -143,16 +145,23 @@ void GameManager::OnEnable() {
     _connections += BubbleFormation::OnChainReactionFinished.Subscribe([this] { CheckIfGameLost(); });
     _connections += BubbleBomb::OnExploded.Subscribe([this] { CheckIfGameLost(); });
     _connections += IProjectile::OnDied.Subscribe([this] { CheckIfGameLost(); });
-    _connections += BuyExtraBubbles::OnBuySucceeded.Subscribe([this] { ResetState(); });
+    _connections += BuyExtraBubbles::OnBuySucceeded.Subscribe([this] {
+        _shotsBought += Config().BuyExtraBubblesAmount();
+        ResetState();
+    });
 }
 
 void GameManager::OnDisable() { _connections.Clear(); }
 
-void GameManager::Credit(uint32_t gems) {
+void GameManager::AddToStoredGems(uint32_t gems) {
     // Widened, so a huge stored total saturates instead of wrapping negative.
     const int64_t total = static_cast<int64_t>(GameData::TotalPlayerCurrency()) + gems;
     GameData::SetTotalPlayerCurrency(
         static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max())));
+}
+
+void GameManager::Credit(uint32_t gems) {
+    AddToStoredGems(gems);
     // The level's own count saturates the same way: the largest tuning the files accept would wrap
     // it within one source and a few bubbles.
     _currencyEarnedThisLevel = static_cast<uint32_t>(
@@ -216,9 +225,30 @@ void GameManager::CheckIfGameLost() {
 }
 
 void GameManager::HandleWin() {
-    GameData::SetLevelsFinished(_level->LevelAsInt);
+    // A level won again (replayed from the win screen) never lowers the progress.
+    GameData::SetLevelsFinished(std::max(GameData::LevelsFinished(), _level->LevelAsInt));
     _state = GameState::Won;
+    SettleWin();
     StartCoroutine(Co_WaitSpawnPrefab(Config().DelayBetweenPhases(), prefabs->WinScreenPrefab()));
+}
+
+void GameManager::SettleWin() {
+    const BubbleMagazine* magazine = _shooter ? _shooter->Magazine() : nullptr;
+    WinResult win;
+    win.shotsLeft = magazine ? magazine->Count() : 0;
+    // Shots bought after a loss are not the level's own: what they leave earns gems, not stars.
+    const uint32_t ownShotsLeft = win.shotsLeft - std::min(win.shotsLeft, _shotsBought);
+    win.stars = _level->Thresholds().StarsFor(ownShotsLeft);
+    win.withBoughtShots = _shotsBought > 0;
+    win.bonusGems = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{win.shotsLeft} * Config().CurrencyPerShotLeft(),
+                                                             std::numeric_limits<uint32_t>::max()));
+    win.previousBestStars = GameData::BestStars(_level->LevelAsInt);
+    if (static_cast<int32_t>(win.stars) > win.previousBestStars)
+        GameData::SetBestStars(_level->LevelAsInt, static_cast<int32_t>(win.stars));
+    // Paid now, not as the win screen counts it up: closing the game mid-count loses nothing. The
+    // level's own count (its score) stays what the board paid.
+    AddToStoredGems(win.bonusGems);
+    _win = win;
 }
 
 void GameManager::HandleLose() {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game/GameState.h"
@@ -57,6 +58,15 @@ public:
         engine::Ref<engine::SceneObject> shooterPoint;
     };
 
+    /// What a win earned, settled (stored and credited) the moment the level is won.
+    struct WinResult {
+        uint32_t stars = 1;             // 1 to 3, by the shots the level's own allowance left
+        uint32_t shotsLeft = 0;         // every shot left in the magazine, bought ones included
+        uint32_t bonusGems = 0;         // paid for those shots, already in the stored total
+        int32_t previousBestStars = 0;  // the level's best before this win: 0 when never won
+        bool withBoughtShots = false;   // won after buying shots from the offer
+    };
+
     GameManager() = default;
     explicit GameManager(Fields fields);
 
@@ -69,6 +79,13 @@ public:
     bool IsPlaying() const override { return _state == GameState::Playing; }
     std::vector<BubbleFormation*> FormationsInPlay() const override;
     uint32_t CurrencyEarnedThisLevel() const { return _currencyEarnedThisLevel; }
+    /// Set once the level is won.
+    const std::optional<WinResult>& LastWin() const { return _win; }
+    /// The level's phases, and how many of them are cleared so far.
+    size_t PhaseCount() const { return _phaseCount; }
+    size_t PhasesCleared() const { return _phaseCount - _remainingPhases.size(); }
+    /// The catalogue the level came from: the end screens ask it to replay a level.
+    LevelsData& Levels() const { return *levels; }
     /// The phase being played, or null once every phase is cleared.
     LevelPhase* CurrentPhase() const;
 
@@ -96,6 +113,8 @@ private:
     void HandleLose();
     void ResetState();
     void Credit(uint32_t gems);
+    static void AddToStoredGems(uint32_t gems);
+    void SettleWin();
 
     void InitializeLevelInfo();
     void SpawnWalls();
@@ -115,6 +134,9 @@ private:
     LevelInfo* _level = nullptr;  // a record of `levels`, which this manager keeps alive
     GameState _state = GameState::Playing;
     uint32_t _currencyEarnedThisLevel = 0;
+    uint32_t _shotsBought = 0;
+    size_t _phaseCount = 0;
+    std::optional<WinResult> _win;
     std::deque<engine::Ref<LevelPhase>> _remainingPhases;
     engine::Connections _connections;
 };

@@ -31,6 +31,10 @@ uint32_t LevelInfo::BubblesCount() const {
     return ForcedShooterBubbles.empty() ? bubblesCount : static_cast<uint32_t>(ForcedShooterBubbles.size());
 }
 
+StarThresholds LevelInfo::Thresholds() const {
+    return starThresholds ? *starThresholds : StarThresholds::ForShots(BubblesCount());
+}
+
 std::vector<LevelPhase*> LevelInfo::PhasesPrefabs() const {
     std::vector<LevelPhase*> phases;
     phases.reserve(phasesPrefabs.size());

@@ -8,7 +8,9 @@
 
 LevelInfo& LevelsData::GetLevelInfo() {
     // A hand-edited store may hold the largest count there is; its level number must still fit.
-    const int32_t finished = std::min(GameData::LevelsFinished(), std::numeric_limits<int32_t>::max() - 1);
+    const int32_t progress = std::min(GameData::LevelsFinished(), std::numeric_limits<int32_t>::max() - 1);
+    // A replay never goes past the progress, which an editing tool may have lowered since.
+    const int32_t finished = _replayLevel && *_replayLevel >= 1 ? std::min(*_replayLevel - 1, progress) : progress;
     const int32_t level = finished + 1;
     LevelInfo* chosen = &initialLevels.front();
     const size_t initialCount = initialLevels.size();

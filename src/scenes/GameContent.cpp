@@ -99,7 +99,7 @@ GameContent GameContent::Build(Engine& engine, const GameAssets& assets) {
     auto toLevel = [&](const LevelCatalogueAsset::Level& level) {
         std::vector<Ref<SceneObject>> prefabs;
         for (const auto& name : level.phases) prefabs.push_back(phases.at(name));
-        return LevelInfo(level.bubblesCount, std::move(prefabs));
+        return LevelInfo(level.bubblesCount, std::move(prefabs), level.starThresholds);
     };
     for (const auto& level : assets.levels.initialLevels) levels->initialLevels.push_back(toLevel(level));
     for (const auto& level : assets.levels.mainRotation) levels->mainRotation.push_back(toLevel(level));

@@ -52,6 +52,8 @@ const Color CORAL = Color::FromHex(0xff6b5e);
 const Color GOLD = Color::FromHex(0xffb22e);
 const Color ROYAL = Color::FromHex(0x5b7cfa);
 const Color BUBBLE = Color::FromHex(0x4fb3ff);
+// A star not earned: the gold star darkened to a shadow of itself, still showing where it would be.
+const Color UNEARNED_STAR = Color::FromHex(0x6a6488, 0.45f);
 
 /// Calls `handler` on `target` when `button` is clicked. The listener holds a Ref, not a pointer:
 /// copying a template copies the listener and its Ref, which Instantiate points at the copy's
@@ -207,23 +209,28 @@ SceneObject& BuildWinScreenTemplate(Engine& engine) {
     SceneObject& card = Card(engine, root.transform(), {0.0f, -60.0f}, cardSize);
     Transform& on = card.transform();
 
-    // Three stars crown the card, the middle one bigger and higher.
+    // Three stars crown the card, the middle one bigger and higher; they are earned left to right,
+    // and one not earned stays as a dark shape in its place.
+    WinScreen::Stars stars;
     for (int i = -1; i <= 1; ++i) {
         const bool middle = i == 0;
         const float size = middle ? 300.0f : 230.0f;
         SceneObject& star =
             UiElement(engine, on, "Star", {260.0f * static_cast<float>(i), middle ? 700.0f : 640.0f}, glm::vec2(size));
         star.transform().SetLocalRotation(Transform::Euler({0.0f, 0.0f, -14.0f * static_cast<float>(i)}));
-        Shape(star, Sprite::Star(), Color::White());
+        stars[static_cast<size_t>(i + 1)] = Shape(star, Sprite::Star(), Color::White());
     }
     TitleRibbon(engine, on, cardSize.y, GOLD, "Level Complete!");
 
-    const StatRow currency = MakeStatRow(engine, on, "Gems", 200.0f);
+    Text& summary = Label(engine, on, "Summary", "", 46.0f, SOFT_INK, {0.0f, 300.0f}, {760.0f, 70.0f});
+    summary.bestFit = true;
+    const StatRow currency = MakeStatRow(engine, on, "Gems", 170.0f);
     AddGemIcon(engine, currency.well, {ICON_X, 0.0f}, 120.0f);
-    const StatRow bubbles = MakeStatRow(engine, on, "Bubbles", 20.0f);
+    const StatRow bubbles = MakeStatRow(engine, on, "Bubbles", 0.0f);
     BubbleIcon(engine, bubbles.well, {ICON_X, 0.0f}, 100.0f, BUBBLE);
 
-    auto& screen = root.AddComponent<WinScreen>(Ref<Text>(currency.value), Ref<Text>(bubbles.value));
+    auto& screen = root.AddComponent<WinScreen>(Ref<Text>(currency.value), Ref<Text>(bubbles.value), Ref<Text>(summary),
+                                                stars, UNEARNED_STAR);
     Button& next = TextButton(engine, on, "Next", {0.0f, -200.0f}, {620.0f, 170.0f}, GREEN, "Next");
     next.gameObject().AddComponent<Varnok::Visual::UIScaleWave>();  // a gentle pulse says: tap here next
     Bind(next, screen, &WinScreen::NextPressed);
@@ -234,22 +241,27 @@ SceneObject& BuildWinScreenTemplate(Engine& engine) {
 
 SceneObject& BuildFailScreenTemplate(Engine& engine) {
     SceneObject& root = OverlayRoot(engine, "FailScreen", SCREEN_ORDER);
-    const glm::vec2 cardSize{880.0f, 820.0f};
+    const glm::vec2 cardSize{880.0f, 880.0f};
     SceneObject& card = Card(engine, root.transform(), {0.0f, -20.0f}, cardSize);
     Transform& on = card.transform();
     TitleRibbon(engine, on, cardSize.y, CORAL, "Out of Bubbles");
 
     // An empty bubble where the next shot would have been.
-    SceneObject& ring = UiElement(engine, on, "Empty", {0.0f, 120.0f}, glm::vec2(230.0f));
+    SceneObject& ring = UiElement(engine, on, "Empty", {0.0f, 175.0f}, glm::vec2(230.0f));
     Shape(ring, Sprite::Circle(), BUBBLE.WithAlpha(0.35f));
     SceneObject& hollow = UiElement(engine, ring.transform(), "Hollow", {0.0f, 0.0f}, glm::vec2(180.0f));
     Shape(hollow, Sprite::Circle(), CARD);
     SceneObject& shine = UiElement(engine, ring.transform(), "Shine", {-50.0f, 50.0f}, glm::vec2(50.0f));
     Shape(shine, Sprite::Circle(), BUBBLE.WithAlpha(0.45f));
-    Label(engine, on, "Hint", "So close! Give it another go.", 50.0f, SOFT_INK, {0.0f, -60.0f}, {780.0f, 80.0f});
+    // How far the player got, then a word to go again; the screen fills both in for the level.
+    Text& progress = Label(engine, on, "Progress", "", 60.0f, INK, {0.0f, 5.0f}, {780.0f, 90.0f});
+    progress.bestFit = true;
+    Text& hint =
+        Label(engine, on, "Hint", "So close! Give it another go.", 46.0f, SOFT_INK, {0.0f, -80.0f}, {780.0f, 70.0f});
+    hint.bestFit = true;
 
-    auto& screen = root.AddComponent<FailScreen>();
-    Button& tryAgain = TextButton(engine, on, "TryAgain", {0.0f, -240.0f}, {620.0f, 170.0f}, GREEN, "Try Again");
+    auto& screen = root.AddComponent<FailScreen>(Ref<Text>(progress), Ref<Text>(hint));
+    Button& tryAgain = TextButton(engine, on, "TryAgain", {0.0f, -265.0f}, {620.0f, 170.0f}, GREEN, "Try Again");
     tryAgain.gameObject().AddComponent<Varnok::Visual::UIScaleWave>();
     Bind(tryAgain, screen, &FailScreen::TryAgainPressed);
     return root;

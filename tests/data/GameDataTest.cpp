@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "data/GameData.h"
+#include "platform/Log.h"
 #include "platform/storage/KeyValueStore.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
@@ -85,6 +89,54 @@ TEST_F(GameDataTest, EveryGemWriteRaisesTheEventAfterStoring) {
     GameData::SetTotalPlayerCurrency(30);
     GameData::SetLevelsFinished(1);  // not the gem total: no event
     EXPECT_EQ(seen, (std::vector<int32_t>{30, 30}));
+}
+
+TEST_F(GameDataTest, BestStarsAreKeptPerLevelUnderTheirOwnKeysBesideTheOthers) {
+    GameData::SetLevelsFinished(7);
+    GameData::SetTotalPlayerCurrency(90);
+    GameData::SetBestStars(1, 2);
+    GameData::SetBestStars(7, 3);
+    GameData::SetBestStars(1, 1);  // the game never lowers a best, but the store keeps what it is given
+    Reopen();
+    EXPECT_EQ(GameData::BestStars(1), 1);
+    EXPECT_EQ(GameData::BestStars(7), 3);
+    EXPECT_EQ(GameData::BestStars(2), 0) << "a level never won has none";
+    EXPECT_EQ(store().GetInt("beststarslevel7", -1), 3);
+    EXPECT_EQ(GameData::LevelsFinished(), 7);
+    EXPECT_EQ(GameData::TotalPlayerCurrency(), 90);
+}
+
+TEST_F(GameDataTest, ABrokenBestStarsValueIsReportedReadsAsNoneAndLosesNothing) {
+    engine.SetStore(nullptr);
+    std::ofstream(folder / "prefs.json") << R"({"beststarslevel3": "three", "beststarslevel4": 9,
+        "beststarslevel5": -1, "beststarslevel6": 2, "totalplayercurrency": 120, "LevelsFinishedKey": 5})";
+    Reopen();
+    std::vector<std::string> warnings;
+    auto previous = engine::Log::SetSink([&](engine::LogLevel level, std::string_view text) {
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(text);
+    });
+    const struct {
+        int32_t level;
+        const char* held;
+    } broken[] = {{3, "\"three\""}, {4, "9"}, {5, "-1"}};
+    for (const auto& c : broken) {
+        SCOPED_TRACE(c.level);
+        warnings.clear();
+        EXPECT_EQ(GameData::BestStars(c.level), 0);
+        ASSERT_EQ(warnings.size(), 1u);
+        const std::string key = "'beststarslevel" + std::to_string(c.level) + "'";
+        EXPECT_NE(warnings[0].find(key), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(std::string("holds ") + c.held), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("prefs.json"), std::string::npos) << warnings[0];
+    }
+    engine::Log::SetSink(previous);
+    EXPECT_EQ(GameData::BestStars(6), 2);
+    EXPECT_EQ(GameData::TotalPlayerCurrency(), 120);
+    EXPECT_EQ(GameData::LevelsFinished(), 5);
+    // Read, not repaired: the file keeps what it held and is not set aside.
+    EXPECT_TRUE(store().HasKey("beststarslevel3"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
 }
 
 }  // namespace

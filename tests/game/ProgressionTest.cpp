@@ -67,7 +67,10 @@ TEST_F(ProgressionTest, ClearingTheLastPhaseWinsStoresTheProgressAndShowsTheWinS
     EXPECT_EQ(events.Count("collected"), 3);
     EXPECT_EQ(Manager().CurrencyEarnedThisLevel(), Worth());
     EXPECT_EQ(Manager().CurrencyEarnedThisLevel(), 13u);
-    EXPECT_EQ(GameData::TotalPlayerCurrency(), 40 + 13);
+    // The shots left are paid for at the win, on top of what the board paid.
+    const int32_t bonus = static_cast<int32_t>(Magazine().Count() * Manager().Config().CurrencyPerShotLeft());
+    ASSERT_GT(bonus, 0);
+    EXPECT_EQ(GameData::TotalPlayerCurrency(), 40 + 13 + bonus);
     EXPECT_EQ(GameData::LevelsFinished(), 2);
     EXPECT_EQ(Manager().State(), GameState::Won);
     EXPECT_EQ(Shooter().State(), BubbleShooter::ShooterState::Locked);

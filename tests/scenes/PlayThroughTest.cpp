@@ -38,7 +38,9 @@ TEST_F(PlayThroughTest, TheFirstLevelIsWonByTouchAndItsWinScreenStartsTheSecond)
         int64_t{collected} * tutorial.CurrencyPerBubble() + int64_t{sources} * tutorial.CurrencyPerSource();
     EXPECT_EQ(sources, 1);
     EXPECT_EQ(Manager().CurrencyEarnedThisLevel(), worth);
-    EXPECT_EQ(GameData::TotalPlayerCurrency(), worth);
+    // The shots left are paid for at the win, on top of what the board paid.
+    const int64_t bonus = int64_t{Magazine().Count()} * tutorial.CurrencyPerShotLeft();
+    EXPECT_EQ(GameData::TotalPlayerCurrency(), worth + bonus);
 
     StepSeconds(tutorial.DelayBetweenPhases() + 0.2f);
     const auto screens = engine.FindObjectsOfType<WinScreen>();
