@@ -281,13 +281,15 @@ SceneObject& BuildBuyExtraTemplate(Engine& engine) {
     Text& amount =
         Label(engine, well.transform(), "Value", "", 110.0f, BLUE.Scaled(0.85f), {70.0f, 0.0f}, {240.0f, 180.0f});
 
+    // The button says what it does ("Buy +5") over what it costs: the gem and the price.
     Transform* price = nullptr;
     Button& buy = MakeButton(engine, inside, "Buy", {200.0f, -185.0f}, {400.0f, 160.0f}, GREEN, price);
-    AddGemIcon(engine, *price, {-100.0f, 0.0f}, 96.0f);
-    Text& priceText = Caption(engine, *price, "", 70.0f, {50.0f, 0.0f}, {220.0f, 160.0f});
+    Text& buyText = Caption(engine, *price, "", 64.0f, {0.0f, 30.0f}, {380.0f, 80.0f});
+    AddGemIcon(engine, *price, {-50.0f, -36.0f}, 50.0f);
+    Text& priceText = Caption(engine, *price, "", 44.0f, {30.0f, -36.0f}, {140.0f, 56.0f});
     Button& restart = TextButton(engine, inside, "Restart", {-220.0f, -185.0f}, {340.0f, 140.0f}, CORAL, "Restart");
 
-    auto& offer = root.AddComponent<BuyExtraBubbles>(Ref<Text>(priceText), Ref<Text>(amount));
+    auto& offer = root.AddComponent<BuyExtraBubbles>(Ref<Text>(priceText), Ref<Text>(amount), Ref<Text>(buyText));
     Bind(buy, offer, &BuyExtraBubbles::BuyExtraPressed);
     Bind(restart, offer, &BuyExtraBubbles::RestartPressed);
     return root;
