@@ -197,4 +197,33 @@ TEST_F(BackgroundPicturesTest, EachLevelsBackdropCopiedFromItsPictureLooksAsDraw
         }
 }
 
+// The bomb is dark at heart: its outer ring must still stand out on each background, wherever
+// it flies, from the shooter up to the top.
+TEST_F(BackgroundPicturesTest, TheBombStandsOutOnEveryBackground) {
+    ASSERT_NE(content.prefabs->BubbleBomb(), nullptr);
+    MakeCamera();
+    const float pixelsPerUnit = static_cast<float>(graphics().screenSize().y) / 32.0f;
+    int shown = -1;
+    for (const auto& prefab : content.backgroundPrefabs) {
+        SCOPED_TRACE(prefab->name);
+        engine::SceneObject& background = engine.Instantiate(*prefab, {0, 0, 10}, glm::quat(1, 0, 0, 0));
+        std::vector<engine::SceneObject*> bombs;
+        for (glm::vec2 at : {glm::vec2(-5.0f, 10.0f), glm::vec2(0.0f, 0.0f), glm::vec2(5.0f, -11.5f)})
+            bombs.push_back(
+                &engine.Instantiate(*content.prefabs->BubbleBomb(), {at, 0.0f}, glm::quat(1, 0, 0, 0)));
+        Step(2);
+        testing_support::KeepPicture(engine, DT, "background-" + std::to_string(++shown) + "-bomb");
+        for (engine::SceneObject* bomb : bombs) {
+            const glm::vec2 at(bomb->transform().position());
+            SCOPED_TRACE("bomb at " + std::to_string(at.x) + ", " + std::to_string(at.y));
+            const Color ring = Mean(Screen(at), 0.4f * pixelsPerUnit, 0.47f * pixelsPerUnit);
+            const Color around = Mean(Screen(at), 0.62f * pixelsPerUnit, 0.9f * pixelsPerUnit);
+            EXPECT_GT(Contrast(ring, around), 4.0f) << ring << " on " << around;
+        }
+        for (engine::SceneObject* bomb : bombs) engine.Destroy(*bomb);
+        engine.Destroy(background);
+        Step();
+    }
+}
+
 }  // namespace
