@@ -20,12 +20,21 @@ constexpr float HOP = 4.0f;
 // A tumble is a turn or so on the way down, faster for a bubble thrown harder.
 constexpr float BASE_SPIN = 240.0f;
 constexpr float SPIN_PER_THROW = 60.0f;
+// How much neighbours' throws differ: up to half this sideways either way, the hop 75 to 125 %.
+constexpr float SPREAD = 1.6f;
+
+/// A number from 0 to 1 that looks random from place to place but is always the same for a place
+/// (and for a `salt`): the fall's own variety, which leaves the game's random numbers alone.
+float Scatter(glm::vec2 at, float salt) {
+    const float wave = std::sin(glm::dot(at, glm::vec2(12.9898f, 78.233f)) + 37.719f * salt) * 43758.547f;
+    return wave - std::floor(wave);
+}
 
 }  // namespace
 
 void FallingBubble::Launch(glm::vec2 at, glm::vec2 formationCentre) {
     const float sideways = std::clamp((at.x - formationCentre.x) * THROW_PER_UNIT, -MAX_THROW, MAX_THROW);
-    velocity = {sideways, HOP};
+    velocity = {sideways + SPREAD * (Scatter(at, 1.0f) - 0.5f), HOP * (0.75f + 0.5f * Scatter(at, 2.0f))};
     // Thrown right, it rolls clockwise (a negative turn about the view's axis), and the other way.
     spin = sideways >= 0.0f ? -(BASE_SPIN + SPIN_PER_THROW * sideways) : BASE_SPIN - SPIN_PER_THROW * sideways;
 }

@@ -15,6 +15,7 @@
 #include "presentation/BubbleSplatter.h"
 #include "presentation/FallingBubble.h"
 #include "support/BoardFixture.h"
+#include "support/Pictures.h"
 
 namespace {
 
@@ -89,6 +90,29 @@ TEST_F(FallingBubbleTest, CutOffBubblesCountAndGoWhenCutAndTheirLookFallsTumbles
     EXPECT_EQ(events.Count("collected"), 5) << "the bursts themselves count nothing";
 }
 
+// To be looked at: a blob cut off in the middle of the view, falling away as it tumbles.
+TEST_F(FallingBubbleTest, Pictures) {
+    const glm::vec2 at{0.0f, 6.0f};
+    std::vector<FormationAsset::Bubble> bubbles{AtXY({0.0f, -1.5f}, 1), AtXY({1.0f, -1.5f}, 1)};
+    for (int row = 1; row <= 4; ++row)
+        for (int column = -2; column <= (row % 2 ? 1 : 2); ++column) {
+            const float x = static_cast<float>(column) + (row % 2 ? 0.5f : 0.0f);
+            bubbles.push_back(AtXY({x, -1.5f - 0.866f * static_cast<float>(row)}, (row + column + 10) % 2 ? 0 : 2));
+        }
+    BubbleFormation& formation = Place(Record(bubbles), at);
+    Fire(1, at + glm::vec2(7.0f, -1.3f), {-SPEED, 0.0f});  // inside the walls, onto the top pair
+    const int cutOff = static_cast<int>(formation.RemainingBubbles().size()) - 2;
+    ASSERT_TRUE(StepUntil([&] { return events.Count("collected") == 3 + cutOff; }, 200)) << events.Count("collected") << " of " << 3 + cutOff;
+    Step(6);
+    testing_support::KeepPicture(engine, DT, "falling-1");
+    EXPECT_EQ(Falling().size(), static_cast<size_t>(cutOff));
+    Step(18);
+    testing_support::KeepPicture(engine, DT, "falling-2");
+    Step(40);
+    testing_support::KeepPicture(engine, DT, "falling-3-burst");
+    EXPECT_TRUE(Falling().empty());
+}
+
 struct ThrowCase {
     float fromCentre;
     float sideways;  // the expected sideways speed
@@ -103,15 +127,32 @@ TEST_P(FallingBubbleThrowTest, ThrownAwayFromTheMiddleAndRollingThatWay) {
     const ThrowCase& c = GetParam();
     FallingBubble fall;
     fall.Launch({5.0f + c.fromCentre, 2.0f}, {5.0f, -1.0f});
-    EXPECT_NEAR(fall.velocity.x, c.sideways, 1e-4f);
+    EXPECT_NEAR(fall.velocity.x, c.sideways, 0.8f + 1e-4f) << "the throw, give or take the scatter";
     EXPECT_GT(fall.velocity.y, 0.0f);
     EXPECT_EQ(fall.spin < 0.0f, c.clockwise);
     EXPECT_GE(std::abs(fall.spin), 200.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, FallingBubbleThrowTest,
-                         testing::Values(ThrowCase{0.0f, 0.0f, true}, ThrowCase{2.0f, 1.8f, true},
-                                         ThrowCase{-2.0f, -1.8f, false}, ThrowCase{30.0f, 4.0f, true},
+                         testing::Values(ThrowCase{0.0f, 0.0f, true}, ThrowCase{3.0f, 2.7f, true},
+                                         ThrowCase{-3.0f, -2.7f, false}, ThrowCase{30.0f, 4.0f, true},
                                          ThrowCase{-30.0f, -4.0f, false}));
+
+// Neighbours in one formation are thrown differently, so a cut-off part breaks up as it falls,
+// and the same place always gets the same throw.
+TEST(FallingBubbleScatterTest, NeighboursGetDifferentThrowsAndAPlaceAlwaysTheSame) {
+    std::vector<glm::vec2> throws;
+    for (int i = 0; i < 8; ++i) {
+        FallingBubble fall;
+        fall.Launch({0.5f * static_cast<float>(i % 2), -1.5f - 0.866f * static_cast<float>(i / 2)}, {0.0f, 0.0f});
+        throws.push_back(fall.velocity);
+    }
+    const auto [low, high] = std::minmax_element(throws.begin(), throws.end(),
+                                                 [](glm::vec2 a, glm::vec2 b) { return a.y < b.y; });
+    EXPECT_GT(high->y - low->y, 0.5f) << "hops differ";
+    FallingBubble again;
+    again.Launch({0.5f, -1.5f}, {0.0f, 0.0f});
+    EXPECT_EQ(again.velocity, throws[1]);
+}
 
 }  // namespace
