@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "presentation/BubbleSplatter.h"
 #include "presentation/PhaseSlideSweeper.h"
+#include "support/Pictures.h"
 #include "support/ShootingFixture.h"
 
 namespace {
@@ -40,6 +41,7 @@ TEST_F(PhaseSlideSweeperTest, TheSpentStarAndTheDecalsGoAsTheNextPhaseSlidesInAn
 
     // They fade out over the first part of the slide, and are gone well before it ends.
     StepSeconds(PhaseSlideSweeper::SweepSeconds + 2 * DT);
+    testing_support::KeepPicture(engine, DT, "phase-sliding-in");
     EXPECT_EQ(Decals(), 0u);
     EXPECT_TRUE(Stars(true).empty());
     EXPECT_EQ(Stars(false).size(), liveStars - 1) << "the stars still to be won stay";
