@@ -99,7 +99,8 @@ void BubbleEffects::ShowBurst(engine::Engine& engine, const BubbleData& data, gl
         GameManager::Instance ? GameManager::Instance->Prefabs().SplatterPrefab() : nullptr;
     if (splatterPrefab) {
         engine::SceneObject& splatter = engine.Instantiate(*splatterPrefab);
-        if (auto* decal = splatter.GetComponent<BubbleSplatter>()) decal->Initialize(at + SPLATTER_OFFSET, data.SplatterColor());
+        if (auto* decal = splatter.GetComponent<BubbleSplatter>())
+            decal->Initialize(at + SPLATTER_OFFSET, data.SplatterColor());
     }
     if (engine::SceneObject* particles = data.ExplodeParticlesPrefab())
         engine.Instantiate(*particles, at + PARTICLES_OFFSET, particles->transform().rotation());

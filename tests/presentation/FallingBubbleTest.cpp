@@ -34,8 +34,8 @@ protected:
 // are cut off. Only their look changes: they are counted, popped and removed exactly when they were
 // before, and their look falls and tumbles and bursts a moment later, lower down.
 TEST_F(FallingBubbleTest, CutOffBubblesCountAndGoWhenCutAndTheirLookFallsTumblesAndBurstsLater) {
-    std::vector<FormationAsset::Bubble> bubbles{AtXY({0.0f, -1.5f}, 1), AtXY({0.0f, -2.5f}, 0),
-                                                AtXY({0.0f, -3.5f}, 2), AtXY({1.0f, -1.5f}, 1)};
+    std::vector<FormationAsset::Bubble> bubbles{AtXY({0.0f, -1.5f}, 1), AtXY({0.0f, -2.5f}, 0), AtXY({0.0f, -3.5f}, 2),
+                                                AtXY({1.0f, -1.5f}, 1)};
     BubbleFormation& formation = Place(Record(bubbles));
     engine::Ref<Bubble> below = BubbleNear(formation, BOARD + glm::vec2(0.0f, -2.5f));
     engine::Ref<Bubble> lowest = BubbleNear(formation, BOARD + glm::vec2(0.0f, -3.5f));
@@ -79,7 +79,8 @@ TEST_F(FallingBubbleTest, CutOffBubblesCountAndGoWhenCutAndTheirLookFallsTumbles
     }
     EXPECT_GT(highest, startedAt + 0.1f) << "a small hop first";
     EXPECT_GT(turned, 90.0f) << "it tumbles";
-    EXPECT_EQ(events.FramesOf("finished"), std::vector<int>{cut + FramesFor(BubbleFormation::ChainReactionFinishDelay)});
+    EXPECT_EQ(events.FramesOf("finished"),
+              std::vector<int>{cut + FramesFor(BubbleFormation::ChainReactionFinishDelay)});
     Step();
     EXPECT_TRUE(Falling().empty());
     ASSERT_EQ(Splatters(), 5u) << "each cut-off bubble leaves its decal where it burst";
@@ -102,7 +103,8 @@ TEST_F(FallingBubbleTest, Pictures) {
     BubbleFormation& formation = Place(Record(bubbles), at);
     Fire(1, at + glm::vec2(7.0f, -1.3f), {-SPEED, 0.0f});  // inside the walls, onto the top pair
     const int cutOff = static_cast<int>(formation.RemainingBubbles().size()) - 2;
-    ASSERT_TRUE(StepUntil([&] { return events.Count("collected") == 3 + cutOff; }, 200)) << events.Count("collected") << " of " << 3 + cutOff;
+    ASSERT_TRUE(StepUntil([&] { return events.Count("collected") == 3 + cutOff; }, 200))
+        << events.Count("collected") << " of " << 3 + cutOff;
     Step(6);
     testing_support::KeepPicture(engine, DT, "falling-1");
     EXPECT_EQ(Falling().size(), static_cast<size_t>(cutOff));
@@ -147,8 +149,8 @@ TEST(FallingBubbleScatterTest, NeighboursGetDifferentThrowsAndAPlaceAlwaysTheSam
         fall.Launch({0.5f * static_cast<float>(i % 2), -1.5f - 0.866f * static_cast<float>(i / 2)}, {0.0f, 0.0f});
         throws.push_back(fall.velocity);
     }
-    const auto [low, high] = std::minmax_element(throws.begin(), throws.end(),
-                                                 [](glm::vec2 a, glm::vec2 b) { return a.y < b.y; });
+    const auto [low, high] =
+        std::minmax_element(throws.begin(), throws.end(), [](glm::vec2 a, glm::vec2 b) { return a.y < b.y; });
     EXPECT_GT(high->y - low->y, 0.5f) << "hops differ";
     FallingBubble again;
     again.Launch({0.5f, -1.5f}, {0.0f, 0.0f});

@@ -211,8 +211,7 @@ TEST_F(BackgroundPicturesTest, TheBombStandsOutOnEveryBackground) {
         engine::SceneObject& background = engine.Instantiate(*prefab, {0, 0, 10}, glm::quat(1, 0, 0, 0));
         std::vector<engine::SceneObject*> bombs;
         for (glm::vec2 at : {glm::vec2(-5.0f, 10.0f), glm::vec2(0.0f, 0.0f), glm::vec2(5.0f, -11.5f)})
-            bombs.push_back(
-                &engine.Instantiate(*content.prefabs->BubbleBomb(), {at, 0.0f}, glm::quat(1, 0, 0, 0)));
+            bombs.push_back(&engine.Instantiate(*content.prefabs->BubbleBomb(), {at, 0.0f}, glm::quat(1, 0, 0, 0)));
         Step(2);
         testing_support::KeepPicture(engine, DT, "background-" + std::to_string(++shown) + "-bomb");
         for (engine::SceneObject* bomb : bombs) {

@@ -50,7 +50,8 @@ TEST_P(RoundedImageTest, EachEndRecedesSmoothlyFromItsMiddle) {
     };
     for (int side : {-1, 1})
         for (int direction : {-1, 1}) {
-            SCOPED_TRACE(std::string(side < 0 ? "left" : "right") + (direction < 0 ? " end, lower half" : " end, upper half"));
+            SCOPED_TRACE(std::string(side < 0 ? "left" : "right") +
+                         (direction < 0 ? " end, lower half" : " end, upper half"));
             float previous = reach(0, side);
             for (int step = 1; step <= rows; ++step) {
                 const float now = reach(direction * step, side);
