@@ -38,10 +38,14 @@ void Bubble::Initialize(std::shared_ptr<const BubbleData> data) {
     _effects = GetComponent<IBubbleEffects>();
 }
 
-void Bubble::Pop() {
+void Bubble::Pop() { PopShowing(&IBubbleEffects::ShowPop); }
+
+void Bubble::Drop() { PopShowing(&IBubbleEffects::ShowFall); }
+
+void Bubble::PopShowing(void (IBubbleEffects::*show)()) {
     // A bubble popped earlier in this frame (by another chain or the bomb) is already gone.
     if (gameObject().IsPendingDestroy()) return;
-    if (_effects) _effects->ShowPop();
+    if (_effects) (_effects.Get()->*show)();
     OnPopped.Invoke();
     gameObject().engine().Destroy(gameObject());
 }

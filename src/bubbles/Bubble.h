@@ -57,12 +57,17 @@ public:
     /// Pops the bubble: its effects show it, OnPopped, and the object is destroyed at the end of
     /// the frame. A bubble already popped this frame is not popped again.
     void Pop();
+    /// Pops the bubble exactly as Pop does (OnPopped now, gone at the end of the frame), but its
+    /// effects show it falling away instead of bursting in place: for a bubble cut off from its
+    /// source.
+    void Drop();
 
     void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 
 private:
     bool IsAttached() const { return static_cast<bool>(_formationAttachedTo); }
     void AttachOtherBubble(Bubble& otherBubble);
+    void PopShowing(void (IBubbleEffects::*show)());
 
     engine::Ref<BubbleFormation> _formationAttachedTo;
     std::shared_ptr<const BubbleData> _data;

@@ -85,16 +85,19 @@ engine::Coroutine BubbleFormation::Co_ChainReaction(engine::Ref<Bubble> starting
     OnChainReactionFinished.Invoke();
 }
 
-void BubbleFormation::CollectBubble(Bubble* bubble) {
+void BubbleFormation::CollectBubble(Bubble* bubble, bool cutOff) {
     // A bubble can be reached twice in one frame (its group pops it and its source goes the same
     // frame): it pops, and counts, once.
     if (!bubble || bubble->IsPendingDestroy() || bubble->gameObject().IsPendingDestroy()) return;
-    bubble->Pop();
+    if (cutOff)
+        bubble->Drop();
+    else
+        bubble->Pop();
     OnBubbleCollected.Invoke();
 }
 
 void BubbleFormation::CollectDisconnectedBubbles() {
-    for (Bubble* bubble : BubbleHelper::GetDisconnectedBubbles(*this)) CollectBubble(bubble);
+    for (Bubble* bubble : BubbleHelper::GetDisconnectedBubbles(*this)) CollectBubble(bubble, true);
 }
 
 void BubbleFormation::DestroySelfSequence() {

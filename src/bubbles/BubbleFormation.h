@@ -43,7 +43,7 @@ public:
     /// Starts the chain reaction of a bubble that has just stuck; its first step (finding the
     /// group and, when it is big enough, popping `startingBubble`) runs before this returns.
     void CheckForChainReaction(Bubble& startingBubble);
-    /// Pops, all in this frame, every bubble no longer linked to a source.
+    /// Pops, all in this frame, every bubble no longer linked to a source; they show falling away.
     void CollectDisconnectedBubbles();
     /// The source went: every remaining bubble pops as collected and the formation is destroyed
     /// at the end of the frame.
@@ -68,8 +68,9 @@ private:
     void InitializeBubbles();
     std::vector<SourceBubble*> SourceBubbles() const;
     engine::Coroutine Co_ChainReaction(engine::Ref<Bubble> startingBubble);
-    /// Pops `bubble` as collected; one that is gone, or already popped this frame, is left alone.
-    void CollectBubble(Bubble* bubble);
+    /// Pops `bubble` as collected (falling away when it was `cutOff`); one that is gone, or
+    /// already popped this frame, is left alone.
+    void CollectBubble(Bubble* bubble, bool cutOff = false);
     /// The body's mass centre stays at the formation's origin however many bubbles it holds.
     void KeepInPlace();
     const ConfigData& Config() const;

@@ -18,6 +18,8 @@ public:
 
     /// Plays the burst and removes the star 10 s later.
     void DestroySelfSequence();
+    /// Burst and set loose from its source: what is left of a cleared formation.
+    bool Spent() const { return _spent; }
 
     void Awake() override {
         if (!animator) animator = GetComponent<engine::Animator>();
@@ -25,4 +27,5 @@ public:
 
 private:
     engine::Ref<engine::Animator> animator;
+    bool _spent = false;
 };

@@ -17,6 +17,7 @@ void BuyExtraBubbles::Initialize(uint32_t price, uint32_t amount) {
     _price = price;
     if (priceTextMesh) priceTextMesh->text = std::to_string(price);
     if (amountTextMesh) amountTextMesh->text = "+" + std::to_string(amount);
+    if (buyTextMesh) buyTextMesh->text = "Buy +" + std::to_string(amount);
 }
 
 void BuyExtraBubbles::RestartPressed() { LevelReload::Reload(); }

@@ -15,11 +15,14 @@
 class BuyExtraBubbles : public engine::Behaviour<BuyExtraBubbles>, public IExtraShotsOffer {
 public:
     BuyExtraBubbles() = default;
-    BuyExtraBubbles(engine::Ref<engine::Text> priceTextMesh, engine::Ref<engine::Text> amountTextMesh)
-        : priceTextMesh(std::move(priceTextMesh)), amountTextMesh(std::move(amountTextMesh)) {}
+    BuyExtraBubbles(engine::Ref<engine::Text> priceTextMesh, engine::Ref<engine::Text> amountTextMesh,
+                    engine::Ref<engine::Text> buyTextMesh = {})
+        : priceTextMesh(std::move(priceTextMesh)),
+          amountTextMesh(std::move(amountTextMesh)),
+          buyTextMesh(std::move(buyTextMesh)) {}
 
     void Awake() override;
-    /// Fills the texts: the price, and "+" with the shots offered.
+    /// Fills the texts: the price, "+" with the shots offered, and the buy button's "Buy +N".
     void Initialize(uint32_t price, uint32_t amount);
     /// Decline: the same level starts again.
     void RestartPressed();
@@ -29,5 +32,7 @@ public:
 private:
     engine::Ref<engine::Text> priceTextMesh;
     engine::Ref<engine::Text> amountTextMesh;
+    /// The buy button's caption: what pressing it does.
+    engine::Ref<engine::Text> buyTextMesh;
     uint32_t _price = 0;
 };

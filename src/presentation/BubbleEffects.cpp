@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 
 #include "bubbles/Bubble.h"
+#include "bubbles/BubbleFormation.h"
 #include "bubbles/DestroySelfAfter.h"
 #include "bubbles/Extensions.h"
 #include "data/BubbleData.h"
@@ -22,6 +23,7 @@
 #include "platform/tween/TweenAnimation.h"
 #include "presentation/BubbleLiquid.h"
 #include "presentation/BubbleSplatter.h"
+#include "presentation/FallingBubble.h"
 
 namespace {
 
@@ -44,6 +46,8 @@ constexpr float FALL_SIDEWAYS_IMPULSE = 3.0f;
 constexpr float FALL_DOWNWARD_IMPULSE = 1.0f;
 constexpr float FALL_GRAVITY_SCALE = 2.0f;
 constexpr float FALL_LIFETIME = 3.0f;
+// A cut-off bubble's look draws over every bubble it falls past (glass and liquid alike).
+constexpr int FALLING_ORDER_LIFT = 2;
 
 /// The engine's own parts that may sit on a bubble's object. A falling bubble keeps its body and
 /// its animation; everything else there is game logic and goes.
@@ -86,21 +90,48 @@ engine::Coroutine BubbleEffects::Co_CenterContainer() {
 
 void BubbleEffects::ShowPop() {
     if (!_bubble) return;
+    if (const BubbleData* data = _bubble->Data().get())
+        ShowBurst(gameObject().engine(), *data, _bubble->transform().position());
+}
+
+void BubbleEffects::ShowBurst(engine::Engine& engine, const BubbleData& data, glm::vec3 at) {
+    engine::SceneObject* splatterPrefab =
+        GameManager::Instance ? GameManager::Instance->Prefabs().SplatterPrefab() : nullptr;
+    if (splatterPrefab) {
+        engine::SceneObject& splatter = engine.Instantiate(*splatterPrefab);
+        if (auto* decal = splatter.GetComponent<BubbleSplatter>())
+            decal->Initialize(at + SPLATTER_OFFSET, data.SplatterColor());
+    }
+    if (engine::SceneObject* particles = data.ExplodeParticlesPrefab())
+        engine.Instantiate(*particles, at + PARTICLES_OFFSET, particles->transform().rotation());
+}
+
+void BubbleEffects::ShowFall() {
+    if (!_bubble || !container) {
+        ShowPop();
+        return;
+    }
     Bubble& bubble = *_bubble;
     engine::Engine& engine = gameObject().engine();
-    const glm::vec3 p = bubble.transform().position();
+    const glm::vec3 at = bubble.transform().position();
+    const BubbleFormation* formation = bubble.FormationAttachedTo().Get();
+    const glm::vec3 centre = formation ? formation->transform().position() : at;
 
-    if (const BubbleData* data = bubble.Data().get()) {
-        engine::SceneObject* splatterPrefab =
-            GameManager::Instance ? GameManager::Instance->Prefabs().SplatterPrefab() : nullptr;
-        if (splatterPrefab) {
-            engine::SceneObject& splatter = engine.Instantiate(*splatterPrefab);
-            if (auto* decal = splatter.GetComponent<BubbleSplatter>())
-                decal->Initialize(p + SPLATTER_OFFSET, data->SplatterColor());
-        }
-        if (engine::SceneObject* particles = data->ExplodeParticlesPrefab())
-            engine.Instantiate(*particles, p + PARTICLES_OFFSET, particles->transform().rotation());
-    }
+    engine::SceneObject& falling = engine.CreateObject("FallingBubble");
+    falling.transform().SetPosition(at);
+    auto& fall = falling.AddComponent<FallingBubble>();
+    fall.data = bubble.Data();
+    fall.Launch(glm::vec2(at), glm::vec2(centre));
+
+    // The visuals go with it as they stand, squash and slide-in left where they are; nothing of
+    // the bubble's own moves them from here on.
+    if (animator) animator->SetEnabled(false);
+    engine::SceneObject& visuals = *container;
+    container = nullptr;
+    visuals.transform().SetParent(&falling.transform(), true);
+    // Over the bubbles it falls past, the liquid still under its own glass.
+    for (engine::MeshRenderer* renderer : visuals.GetComponentsInChildren<engine::MeshRenderer>())
+        renderer->sortingOrder += FALLING_ORDER_LIFT;
 }
 
 void BubbleEffects::Disconnect() {

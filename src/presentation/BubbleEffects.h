@@ -11,6 +11,8 @@
 #include "platform/events/Event.h"
 #include "presentation/BubbleLiquid.h"
 
+class BubbleData;
+
 /// A bubble's visible moments: the slide into its slot, the pop, the fall-away and the liquid
 /// settling when the bubble is made.
 class BubbleEffects : public engine::Behaviour<BubbleEffects>, public IBubbleEffects {
@@ -28,6 +30,11 @@ public:
     void AttachToFormation(glm::vec3 startPos) override;
     /// The splatter decal and the colour's burst particles where the bubble pops.
     void ShowPop() override;
+    /// Hands the visuals over to a FallingBubble of their own, which outlives the bubble and
+    /// bursts them a moment later; without visuals it pops in place.
+    void ShowFall() override;
+    /// The decal and the burst particles of `data`'s colour at `at`.
+    static void ShowBurst(engine::Engine& engine, const BubbleData& data, glm::vec3 at);
     /// Lets the bubble fall out of play.
     void Disconnect();
     /// Fills the liquid to the brim, holds it there for 0.2 to 0.5 s of game time, then lets it

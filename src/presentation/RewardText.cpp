@@ -14,6 +14,10 @@ void RewardText::Start() {
         image->SetEnabled(false);
         return;
     }
-    image->sprite =
-        rewardSprites[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(rewardSprites.size())))];
+    const auto picked = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(rewardSprites.size())));
+    image->sprite = rewardSprites[picked];
+    if (picked >= burstColors.size()) return;
+    const engine::Color tint = burstColors[picked];
+    for (const engine::Ref<engine::Image>& piece : burst)
+        if (piece) piece->color = tint.WithAlpha(piece->color.a);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/render/Color.h"
 #include "platform/render/Sprite.h"
 #include "platform/ui/Image.h"
 
@@ -14,6 +15,11 @@ public:
     engine::Ref<engine::Image> image;
     /// The pictures to pick from; must not be empty.
     std::vector<std::shared_ptr<engine::Sprite>> rewardSprites;
+    /// The burst behind the word (its rays and glow), tinted in the picked word's colour.
+    std::vector<engine::Ref<engine::Image>> burst;
+    /// One colour for each of `rewardSprites`, its alpha ignored (each piece of the burst keeps
+    /// its own); without one for the picked word the burst keeps its colour.
+    std::vector<engine::Color> burstColors;
 
     void Start() override;
 

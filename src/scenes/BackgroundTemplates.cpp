@@ -221,7 +221,9 @@ const BackgroundLook LOOKS[] = {
      .stars = 30,
      .starAlpha = 0.45f,
      .starTint = Color::FromHex(0xf1e6ff),
-     .glowAt = {5.5f, 14.5f},
+     // Below the HUD band (whose bottom is 4.2 units under the view's top): higher, the moon's disc
+     // showed through the gem label's see-through pill.
+     .glowAt = {5.5f, 10.8f},
      .glowRadius = 4.5f,
      .glowColor = Color::FromHex(0xd9c8ff, 0.012f),
      .rays = 0,

@@ -51,13 +51,17 @@ SceneObject& BuildBombTemplate(Engine& engine) {
     // The fuse first, so the ball covers its root.
     AddSpritePiece(engine, root, "Fuse", Sprite::Square(), {0.3f, 0.56f, 0.0f}, {0.1f, 0.42f, 1.0f},
                    Color::FromHex(0xd8b27a), order - 1, -30.0f);
-    AddSpritePiece(engine, root, "Ball", Sprite::Circle(), {0.0f, 0.0f, 0.0f}, glm::vec3(BOMB_RADIUS * 2.0f),
+    // A dark ball would sink into the dark backgrounds: a bright rim round it stands out on every
+    // one of them (4:1 or more against each), and reads as the bomb's metal catching the light.
+    AddSpritePiece(engine, root, "Rim", Sprite::Circle(), {0.0f, 0.0f, 0.0f}, glm::vec3(BOMB_RADIUS * 2.0f),
+                   Color::FromHex(0xffd25e), order);
+    AddSpritePiece(engine, root, "Ball", Sprite::Circle(), {0.0f, 0.0f, -0.01f}, glm::vec3(BOMB_RADIUS * 1.44f),
                    Color::FromHex(0x2a2f3d), order);
     AddSpritePiece(engine, root, "Cap", Sprite::Square(), {0.2f, 0.4f, 0.0f}, {0.32f, 0.18f, 1.0f},
                    Color::FromHex(0x59627a), order + 1, -30.0f);
     // A red band, so a bomb never reads as a dark bubble.
-    AddSpritePiece(engine, root, "Band", Sprite::Square(), {0.0f, -0.05f, 0.0f}, {0.96f, 0.16f, 1.0f},
-                   Color::FromHex(0xd9483b), order + 1);
+    AddSpritePiece(engine, root, "Band", Sprite::Square(), {0.0f, -0.05f, 0.0f}, {0.8f, 0.16f, 1.0f},
+                   Color::FromHex(0xff5a45), order + 1);
     AddSpritePiece(engine, root, "Shine", Sprite::Circle(), {-0.17f, 0.17f, 0.0f}, glm::vec3(0.3f),
                    Color(1.0f, 1.0f, 1.0f, 0.35f), order + 1);
     AddSpritePiece(engine, root, "Spark", Sprite::Star(), {0.42f, 0.76f, 0.0f}, glm::vec3(0.42f),

@@ -5,6 +5,7 @@
 #include "presentation/AudioManager.h"
 #include "presentation/HapticsManager.h"
 #include "presentation/MusicManager.h"
+#include "presentation/PhaseSlideSweeper.h"
 
 namespace scenes {
 
@@ -31,6 +32,8 @@ void AddFeedbackManagers(Engine& engine, const GameContent& content) {
     haptics.bombExploded = HapticPreset::HeavyImpact;
     haptics.gameWon = HapticPreset::Success;
     haptics.gameLost = HapticPreset::Failure;
+
+    engine.CreateObject("PhaseSlideSweeper").AddComponent<PhaseSlideSweeper>();
 }
 
 }  // namespace scenes

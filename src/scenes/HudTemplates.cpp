@@ -35,8 +35,10 @@ const Color TRACK_FILL = Color::FromHex(0xffc233);
 const Color RING = Color::FromHex(0x9aa3bf);
 const Color DOT_RIM = Color::FromHex(0xfff6dc);
 const Color DOT = Color::FromHex(0x5b7cfa);
-const Color RAYS = Color::FromHex(0xffe27a, 0.22f);
-const Color GLOW = Color::FromHex(0xfff8e0, 0.3f);
+// Tinted in the word's colour when it shows: only their alpha is kept.
+const Color RAYS = Color::FromHex(0xffe27a, 0.45f);
+const Color GLOW = Color::FromHex(0xfff8e0, 0.35f);
+const Color PLATE = Color::FromHex(0x0b1026, 0.95f);
 
 constexpr float TRACK_HEIGHT = 30.0f;
 constexpr float CIRCLE_SIZE = 66.0f;
@@ -46,7 +48,12 @@ constexpr float POP_SECONDS = 0.35f;
 constexpr float HOLD_UNTIL = 0.85f;
 constexpr float LEAVE_SECONDS = 0.65f;
 constexpr float REWARD_LIFETIME = 1.6f;
-constexpr float FLOAT_UP = 150.0f;  // canvas units
+// The praise sits over the level label, between the gear and the gem label, above the progress
+// bar: in the HUD band, where no formation ever is. Its rays stay inside the band too.
+inline constexpr glm::vec2 PRAISE_SIZE{500.0f, 140.0f};
+constexpr float BURST_SIZE = 160.0f;
+// A small drift up as it fades: the word sits in the HUD band, with little room above it.
+constexpr float FLOAT_UP = 30.0f;  // canvas units
 
 Image& Paint(SceneObject& object, Color color, std::shared_ptr<Sprite> sprite = nullptr, float cornerRadius = 0.0f) {
     auto& image = object.AddComponent<Image>();
@@ -120,15 +127,16 @@ struct Praise {
     const char* word;
     uint32_t top, bottom, outline;
 };
-// Each word in a colour of its own, a light top fading into a saturated bottom, outlined in a deep
-// shade of the same hue.
+// Each word in a colour of its own, a light top fading into a saturated bottom, outlined in a
+// shade of the same hue dark enough that the letters stand off it at 4.5:1 or more: the outline
+// goes wherever the word goes, so the word reads on every background.
 constexpr Praise PRAISE[] = {
-    {"Great!", 0xfff47a, 0xff9f1c, 0x6e2a00},     {"Awesome!", 0xffb8ea, 0xff3d9e, 0x5e0c3e},
-    {"Super!", 0xb0f6ff, 0x2d96ff, 0x0d2766},     {"Amazing!", 0xe0ff8f, 0x37c94c, 0x0c4f1f},
-    {"Fantastic!", 0xffd9a8, 0xff6438, 0x641a0c},
+    {"Great!", 0xfff47a, 0xff9f1c, 0x3a1600},     {"Awesome!", 0xffb8ea, 0xff3d9e, 0x2e0520},
+    {"Super!", 0xb0f6ff, 0x2d96ff, 0x06142f},     {"Amazing!", 0xe0ff8f, 0x37c94c, 0x052510},
+    {"Fantastic!", 0xffd9a8, 0xff6438, 0x320c05},
 };
 
-std::vector<std::shared_ptr<Sprite>> PraiseSprites(Engine& engine) {
+std::vector<std::shared_ptr<Sprite>> PraiseSprites(Engine& engine, std::vector<Color>& burstColors) {
     FontLibrary& fonts = engine.Service<Graphics>().fonts();
     std::vector<std::shared_ptr<Sprite>> sprites;
     for (const Praise& praise : PRAISE) {
@@ -137,23 +145,28 @@ std::vector<std::shared_ptr<Sprite>> PraiseSprites(Engine& engine) {
         style.top = Color::FromHex(praise.top);
         style.bottom = Color::FromHex(praise.bottom);
         style.outline = Color::FromHex(praise.outline);
-        style.outlineWidth = 10;
-        style.shadow = Color::FromHex(0x12071f, 0.55f);
-        style.shadowOffset = {0, 10};
+        style.outlineWidth = 12;
+        style.shadow = Color::FromHex(0x05020c, 0.7f);
+        style.shadowOffset = {0, 12};
         // Without a font there is nothing to show; the reward text reports an empty list.
-        if (auto sprite = Lettering::Make(fonts, praise.word, style)) sprites.push_back(std::move(sprite));
+        if (auto sprite = Lettering::Make(fonts, praise.word, style)) {
+            sprites.push_back(std::move(sprite));
+            // The rays in the word's own light colour.
+            burstColors.push_back(Color::FromHex(praise.top));
+        }
     }
     return sprites;
 }
 
-/// Rays round the praise, slowly turning, over a soft glow.
-void AddBurst(Engine& engine, Transform& parent) {
-    SceneObject& burst = UiElement(engine, parent, "Burst", {0.0f, 0.0f}, glm::vec2(560.0f));
-    Paint(UiElement(engine, burst.transform(), "Glow", {0.0f, 0.0f}, glm::vec2(330.0f)), GLOW, Sprite::Circle());
+/// Rays round the praise, slowly turning, over a soft glow; every piece is listed in `pieces`.
+void AddBurst(Engine& engine, Transform& parent, std::vector<Ref<Image>>& pieces) {
+    SceneObject& burst = UiElement(engine, parent, "Burst", {0.0f, 0.0f}, glm::vec2(BURST_SIZE));
+    pieces.emplace_back(Paint(UiElement(engine, burst.transform(), "Glow", {0.0f, 0.0f}, glm::vec2(0.6f * BURST_SIZE)),
+                              GLOW, Sprite::Circle()));
     for (int i = 0; i < 6; ++i) {
-        SceneObject& ray = UiElement(engine, burst.transform(), "Ray", {0.0f, 0.0f}, {46.0f, 560.0f});
+        SceneObject& ray = UiElement(engine, burst.transform(), "Ray", {0.0f, 0.0f}, {0.13f * BURST_SIZE, BURST_SIZE});
         ray.transform().SetLocalRotation(Transform::Euler({0.0f, 0.0f, 30.0f * static_cast<float>(i)}));
-        Paint(ray, RAYS, nullptr, 23.0f);
+        pieces.emplace_back(Paint(ray, RAYS, nullptr, 0.065f * BURST_SIZE));
     }
     auto& turn = AddTween(burst, TweenAnimation::Kind::LocalRotate, REWARD_LIFETIME, Ease::Linear);
     turn.relative = true;
@@ -204,14 +217,17 @@ void BuildRewardTextSpot(Engine&, SceneObject& place) { place.AddComponent<Rewar
 
 SceneObject& BuildRewardTextTemplate(Engine& engine) {
     SceneObject& root = engine.CreateTemplate("RewardText");
-    root.AddComponent<RectTransform>().sizeDelta = {760.0f, 300.0f};
-    AddBurst(engine, root.transform());
+    root.AddComponent<RectTransform>().sizeDelta = PRAISE_SIZE;
+    auto& reward = root.AddComponent<RewardText>();
+    AddBurst(engine, root.transform(), reward.burst);
+    // A dark plate under the word hides the HUD it sits over, so only the word reads there.
+    Paint(UiElement(engine, root.transform(), "Plate", {0.0f, 0.0f}, PRAISE_SIZE + glm::vec2(40.0f, 10.0f)), PLATE,
+          nullptr, 0.5f * (PRAISE_SIZE.y + 10.0f));
     SceneObject& word = UiStretched(engine, root.transform(), "Word");
     Image& image = Paint(word, Color::White());
     image.preserveAspect = true;
-    auto& reward = root.AddComponent<RewardText>();
     reward.image = image;
-    reward.rewardSprites = PraiseSprites(engine);
+    reward.rewardSprites = PraiseSprites(engine, reward.burstColors);
 
     auto& pop = AddTween(root, TweenAnimation::Kind::Scale, POP_SECONDS, Ease::OutBack);
     pop.useFrom = true;

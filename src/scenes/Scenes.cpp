@@ -86,7 +86,9 @@ void BuildLevel(Engine& engine, const GameContent& content) {
     BuildProgressBar(engine, AddHudPlace(engine, canvas, "ProgressBar", {0.5f, 1.0f}, {0, -170}, {700, 60}),
                      content.progressCirclePrefab);
     BuildGemLabel(engine, AddHudPlace(engine, canvas, "GemLabel", {1.0f, 1.0f}, {-40, -50}, {300, 90}));
-    BuildRewardTextSpot(engine, AddHudPlace(engine, canvas, "RewardTextPlayer", {0.5f, 1.0f}, {0, -300}, {800, 320}));
+    // The praise over the level label, in the HUD band, where it never covers a formation: centred
+    // in the room between the gear (ending at 170) and the gem label (from 740), clear of both.
+    BuildRewardTextSpot(engine, AddHudPlace(engine, canvas, "RewardTextPlayer", {0.5f, 1.0f}, {-85, -20}, {500, 140}));
     BuildPauseScreen(engine);
 }
 

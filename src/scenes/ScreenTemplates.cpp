@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "presentation/SettingsPanel.h"
+#include "presentation/SwitchOffLook.h"
 #include "presentation/UIScaleWave.h"
 #include "scenes/UiPieces.h"
 
@@ -293,13 +294,15 @@ SceneObject& BuildBuyExtraTemplate(Engine& engine) {
     Text& amount =
         Label(engine, well.transform(), "Value", "", 110.0f, BLUE.Scaled(0.85f), {70.0f, 0.0f}, {240.0f, 180.0f});
 
+    // The button says what it does ("Buy +5") over what it costs: the gem and the price.
     Transform* price = nullptr;
     Button& buy = MakeButton(engine, inside, "Buy", {200.0f, -185.0f}, {400.0f, 160.0f}, GREEN, price);
-    AddGemIcon(engine, *price, {-100.0f, 0.0f}, 96.0f);
-    Text& priceText = Caption(engine, *price, "", 70.0f, {50.0f, 0.0f}, {220.0f, 160.0f});
+    Text& buyText = Caption(engine, *price, "", 64.0f, {0.0f, 30.0f}, {380.0f, 80.0f});
+    AddGemIcon(engine, *price, {-50.0f, -36.0f}, 50.0f);
+    Text& priceText = Caption(engine, *price, "", 44.0f, {30.0f, -36.0f}, {140.0f, 56.0f});
     Button& restart = TextButton(engine, inside, "Restart", {-220.0f, -185.0f}, {340.0f, 140.0f}, CORAL, "Restart");
 
-    auto& offer = root.AddComponent<BuyExtraBubbles>(Ref<Text>(priceText), Ref<Text>(amount));
+    auto& offer = root.AddComponent<BuyExtraBubbles>(Ref<Text>(priceText), Ref<Text>(amount), Ref<Text>(buyText));
     Bind(buy, offer, &BuyExtraBubbles::BuyExtraPressed);
     Bind(restart, offer, &BuyExtraBubbles::RestartPressed);
     return root;
@@ -314,8 +317,12 @@ const Color SOUND_FACE = Color::FromHex(0x3d9be9);
 const Color HAPTICS_FACE = Color::FromHex(0x9b6cf0);
 const Color GLYPH = Color::White();
 
-/// An "off" icon is drawn faded into its face; opaque, so overlapping parts do not show.
-Color Glyph(bool on, Color faceColor) { return on ? GLYPH : Color::Lerp(faceColor, GLYPH, 0.5f); }
+// An "off" icon is drawn pale on the greyed face (see Slash), in greys only; opaque, so
+// overlapping parts do not show.
+const Color OFF_GLYPH = Color::FromHex(0xdcdde3);
+const Color OFF_INSET = Color::FromHex(0x83858f);
+
+Color Glyph(bool on) { return on ? GLYPH : OFF_GLYPH; }
 
 /// A straight stroke with round ends from `from` to `to`.
 void Stroke(Engine& engine, Transform& parent, glm::vec2 from, glm::vec2 to, float width, Color color) {
@@ -337,18 +344,26 @@ void Arc(Engine& engine, Transform& parent, glm::vec2 centre, float radius, floa
     for (int i = 0; i < PIECES; ++i) Stroke(engine, parent, at(i), at(i + 1), width, color);
 }
 
-/// The "off" mark across an icon: a coral slash with a white edge, top left to bottom right.
+/// The "off" look of a switch, drawn over its icon: the button greys out while the off icon shows,
+/// as a control that is off does, and a coral slash with a white edge crosses the icon from top
+/// left to bottom right. Every switch's off icon ends with this, so every row reads as off the
+/// same way at a glance. `icon` fills the face of a MakeButton button.
 void Slash(Engine& engine, Transform& icon, float size) {
+    auto& grey = icon.gameObject().AddComponent<SwitchOffLook>();
+    if (Transform* faceObject = icon.parent()) {
+        grey.face = faceObject->gameObject().GetComponent<Image>();
+        if (Transform* button = faceObject->parent()) grey.lip = button->gameObject().GetComponent<Image>();
+    }
     const glm::vec2 end{0.25f * size, -0.25f * size};
     Stroke(engine, icon, -end, end, 0.11f * size, Color::White());
     Stroke(engine, icon, -end, end, 0.07f * size, CORAL);
 }
 
 /// A loudspeaker: the magnet box, the cone opening to the right and, when on, two sound waves.
-SceneObject& SpeakerIcon(Engine& engine, Transform& face, const char* name, float size, bool on, Color faceColor) {
+SceneObject& SpeakerIcon(Engine& engine, Transform& face, const char* name, float size, bool on) {
     SceneObject& icon = UiStretched(engine, face, name);
     Transform& at = icon.transform();
-    const Color color = Glyph(on, faceColor);
+    const Color color = Glyph(on);
     // Shifted left so the speaker with its waves sits in the middle of the face.
     const float magnetRight = on ? -0.1f * size : -0.02f * size;
     SceneObject& magnet =
@@ -377,13 +392,13 @@ SceneObject& SpeakerIcon(Engine& engine, Transform& face, const char* name, floa
 SceneObject& PhoneIcon(Engine& engine, Transform& face, const char* name, float size, bool on, Color faceColor) {
     SceneObject& icon = UiStretched(engine, face, name);
     Transform& at = icon.transform();
-    const Color color = Glyph(on, faceColor);
+    const Color color = Glyph(on);
     SceneObject& body = UiElement(engine, at, "Phone", {0.0f, 0.0f}, {0.26f * size, 0.44f * size});
     Fill(body, color, 0.05f * size);
     SceneObject& screen = UiElement(engine, at, "Screen", {0.0f, 0.02f * size}, {0.19f * size, 0.31f * size});
-    Fill(screen, faceColor.Scaled(on ? 0.85f : 0.75f), 0.02f * size);
+    Fill(screen, on ? faceColor.Scaled(0.85f) : OFF_INSET, 0.02f * size);
     SceneObject& button = UiElement(engine, at, "Home", {0.0f, -0.175f * size}, glm::vec2(0.04f * size));
-    Shape(button, Sprite::Circle(), faceColor.Scaled(0.85f));
+    Shape(button, Sprite::Circle(), on ? faceColor.Scaled(0.85f) : OFF_INSET);
     if (on) {
         for (float side : {-1.0f, 1.0f}) {
             Stroke(engine, at, {side * 0.21f * size, -0.09f * size}, {side * 0.21f * size, 0.09f * size}, 0.045f * size,
@@ -428,8 +443,8 @@ SceneObject& BuildSettingsPanelTemplate(Engine& engine) {
 
     Transform* face = nullptr;
     Button& sound = SwitchRow(engine, content.transform(), "SoundRow", "Sound", "Sound", 100.0f, SOUND_FACE, face);
-    panel.soundOnIcon = SpeakerIcon(engine, *face, "SoundOnIcon", SWITCH_SIZE, true, SOUND_FACE);
-    panel.soundOffIcon = SpeakerIcon(engine, *face, "SoundOffIcon", SWITCH_SIZE, false, SOUND_FACE);
+    panel.soundOnIcon = SpeakerIcon(engine, *face, "SoundOnIcon", SWITCH_SIZE, true);
+    panel.soundOffIcon = SpeakerIcon(engine, *face, "SoundOffIcon", SWITCH_SIZE, false);
     Bind(sound, panel, &SettingsPanel::ToggleSounds);
 
     Button& haptics =

@@ -297,6 +297,11 @@ TEST_F(EndScreensTest, BuyingWithExactlyThePriceSpendsItAllAndPlayGoesOnAtNormal
     engine::Time::SetTimeScale(0.0f);
     engine::Time::SetFixedDeltaTime(0.0f);
 
+    // The button says what it does, and what it costs.
+    const std::vector<std::string> buyTexts = TextsOf(*ButtonNamed(*offer, "Buy"));
+    EXPECT_NE(std::find(buyTexts.begin(), buyTexts.end(), "Buy +" + std::to_string(AMOUNT)), buyTexts.end());
+    EXPECT_NE(std::find(buyTexts.begin(), buyTexts.end(), std::to_string(PRICE)), buyTexts.end());
+
     Tap(ButtonNamed(*offer, "Buy"));
     EXPECT_EQ(heard, (std::vector<std::string>{"gems 0", "bought"}));
     EXPECT_EQ(GameData::TotalPlayerCurrency(), 0);

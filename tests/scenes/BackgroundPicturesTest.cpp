@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "bubbles/Bubble.h"
+#include "data/ConfigData.h"
 #include "game/GameManager.h"
 #include "levels/LevelPhase.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
+#include "platform/ui/RectTransform.h"
 #include "presentation/BackgroundSpawner.h"
 #include "support/FrameCompare.h"
 #include "support/GameFixture.h"
@@ -195,6 +197,77 @@ TEST_F(BackgroundPicturesTest, EachLevelsBackdropCopiedFromItsPictureLooksAsDraw
                 graphics().SetDrawingEnabled(false);
             }
         }
+}
+
+// The bomb is dark at heart: its outer ring must still stand out on each background, wherever
+// it flies, from the shooter up to the top.
+TEST_F(BackgroundPicturesTest, TheBombStandsOutOnEveryBackground) {
+    ASSERT_NE(content.prefabs->BubbleBomb(), nullptr);
+    MakeCamera();
+    const float pixelsPerUnit = static_cast<float>(graphics().screenSize().y) / 32.0f;
+    int shown = -1;
+    for (const auto& prefab : content.backgroundPrefabs) {
+        SCOPED_TRACE(prefab->name);
+        engine::SceneObject& background = engine.Instantiate(*prefab, {0, 0, 10}, glm::quat(1, 0, 0, 0));
+        std::vector<engine::SceneObject*> bombs;
+        for (glm::vec2 at : {glm::vec2(-5.0f, 10.0f), glm::vec2(0.0f, 0.0f), glm::vec2(5.0f, -11.5f)})
+            bombs.push_back(&engine.Instantiate(*content.prefabs->BubbleBomb(), {at, 0.0f}, glm::quat(1, 0, 0, 0)));
+        Step(2);
+        testing_support::KeepPicture(engine, DT, "background-" + std::to_string(++shown) + "-bomb");
+        for (engine::SceneObject* bomb : bombs) {
+            const glm::vec2 at(bomb->transform().position());
+            SCOPED_TRACE("bomb at " + std::to_string(at.x) + ", " + std::to_string(at.y));
+            const Color ring = Mean(Screen(at), 0.4f * pixelsPerUnit, 0.47f * pixelsPerUnit);
+            const Color around = Mean(Screen(at), 0.62f * pixelsPerUnit, 0.9f * pixelsPerUnit);
+            EXPECT_GT(Contrast(ring, around), 4.0f) << ring << " on " << around;
+        }
+        for (engine::SceneObject* bomb : bombs) engine.Destroy(*bomb);
+        engine.Destroy(background);
+        Step();
+    }
+}
+
+// The gem label's pill is see-through: on no background may a piece of the backdrop (a moon, a
+// light) show through it as a shape of its own. Inside the pill, away from the gem and the
+// total's white lettering, the pixels are one even tint.
+TEST_F(BackgroundPicturesTest, NothingOfTheBackdropShowsAsAShapeInTheGemPill) {
+    const int count = static_cast<int>(content.backgroundPrefabs.size());
+    for (int background = 0; background < count; ++background) {
+        int level = 1;
+        while (BackgroundSpawner::BackgroundIndex(level, content.config->ChangeBackgroundEvery(), count) != background)
+            ++level;
+        SCOPED_TRACE("background " + std::to_string(background) + ", level " + std::to_string(level));
+        StartLevel(level - 1);
+        Step(64 * 5);  // the fade and the glide are over
+        testing_support::KeepPicture(engine, DT, "gem-pill-" + std::to_string(background));
+        engine::SceneObject* pill = nullptr;
+        engine::SceneObject* gem = nullptr;
+        for (auto* rect : engine.Find("GemLabel")->GetComponentsInChildren<engine::RectTransform>()) {
+            if (rect->gameObject().name == "Pill") pill = &rect->gameObject();
+            if (rect->gameObject().name == "Body" && !gem) gem = &rect->gameObject();
+        }
+        ASSERT_NE(pill, nullptr);
+        ASSERT_NE(gem, nullptr);
+        const auto corner = [](engine::SceneObject& object, glm::vec2 at) {
+            const auto& rect = *object.GetComponent<engine::RectTransform>();
+            return glm::vec2(rect.localToScreen() * glm::vec4(glm::mix(rect.rect().min, rect.rect().max, at), 0, 1));
+        };
+        const glm::vec2 min = corner(*pill, {0, 0}), max = corner(*pill, {1, 1});
+        const float gemRight = corner(*gem, {1, 0}).x;
+        const float inset = 0.3f * (max.y - min.y);  // clear of the rounded ends and the edge
+        std::vector<float> tints;
+        for (int y = static_cast<int>(min.y + inset); y < static_cast<int>(max.y - inset); ++y)
+            for (int x = static_cast<int>(gemRight + 2.0f); x < static_cast<int>(max.x - inset); ++x) {
+                const Color c = graphics().ReadPixel(x, y);
+                // The lettering and its soft edge are lighter than anything of the pill.
+                if (std::max({c.r, c.g, c.b}) > 0.3f) continue;
+                tints.push_back(Luminance(c));
+            }
+        ASSERT_GT(tints.size(), 100u);
+        std::sort(tints.begin(), tints.end());
+        const float spread = tints[tints.size() * 98 / 100] - tints[tints.size() * 2 / 100];
+        EXPECT_LT(spread, 0.003f) << spread;
+    }
 }
 
 }  // namespace

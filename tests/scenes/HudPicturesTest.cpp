@@ -17,6 +17,7 @@
 #include "presentation/BubbleProgressBar.h"
 #include "presentation/RewardText.h"
 #include "presentation/RewardTextPlayer.h"
+#include "scenes/ScreenLayout.h"
 #include "support/Pictures.h"
 #include "support/PixelProbe.h"
 #include "support/ShootingFixture.h"
@@ -76,17 +77,51 @@ TEST_F(HudPicturesTest, TheHudMidLevel) {
     WaitSettled();
     engine::SceneObject& spot = *engine.Find("RewardTextPlayer");
     Picture("hud-before-praise");
-    const int vividBefore = Count(spot, Vivid);
+    // The praise sits over the level label: before it shows, the label reads there.
+    auto white = [](const engine::Color& c) { return Near(c, engine::Color::White(), 0.05f); };
+    engine::SceneObject& level = *engine.Find("LevelLabel");
+    EXPECT_EQ(level.GetComponentInChildren<engine::Text>()->text, "Level 4");
+    EXPECT_GT(Count(level, white), 400);
+    std::vector<engine::Color> before;
+    const glm::ivec2 spotMin(OnScreen(spot, {0, 0})), spotMax(OnScreen(spot, {1, 1}));
+    for (int y = spotMin.y; y < spotMax.y; ++y)
+        for (int x = spotMin.x; x < spotMax.x; ++x) before.push_back(graphics().ReadPixel(x, y));
 
     ShootAt(SOURCE);
     StepSeconds(0.45f);  // the praise has popped in and holds; the bar is moving
     Picture("hud-level");
 
-    // The praise: bright lettering where there was none.
+    // The praise: bright lettering over what was there.
     ASSERT_EQ(spot.transform().childCount(), 1);
-    engine::SceneObject& word = Named(spot.transform().GetChild(0)->gameObject(), "Word");
-    EXPECT_LT(vividBefore, Area(spot) / 200);
-    EXPECT_GT(Count(word, Vivid), Area(word) / 20);
+    engine::SceneObject& praise = spot.transform().GetChild(0)->gameObject();
+    engine::SceneObject& word = Named(praise, "Word");
+    size_t changed = 0;
+    for (int y = spotMin.y, i = 0; y < spotMax.y; ++y)
+        for (int x = spotMin.x; x < spotMax.x; ++x, ++i) {
+            const engine::Color now = graphics().ReadPixel(x, y);
+            changed += Vivid(now) && !Near(now, before[static_cast<size_t>(i)], 0.1f);
+        }
+    EXPECT_GT(static_cast<int>(changed), Area(word) / 20);
+    // Nothing of the praise (its turning rays included) reaches below the HUD band, where
+    // formations are, nor onto the gear or the gem label beside it.
+    const float bandBottom = 1920.0f - scenes::HUD_BAND;
+    const float gearRight = OnScreen(*engine.Find("SettingsButton"), {1, 0}).x;
+    const float gemsLeft = OnScreen(*engine.Find("GemLabel"), {0, 0}).x;
+    for (auto* rect : praise.GetComponentsInChildren<engine::RectTransform>()) {
+        SCOPED_TRACE(rect->gameObject().name);
+        const glm::vec2 a = OnScreen(rect->gameObject(), {0, 0}), b = OnScreen(rect->gameObject(), {1, 1});
+        const glm::vec2 c = OnScreen(rect->gameObject(), {0, 1}), d = OnScreen(rect->gameObject(), {1, 0});
+        EXPECT_GE(std::min({a.y, b.y, c.y, d.y}), bandBottom - 1.0f);
+        EXPECT_GE(std::min({a.x, b.x, c.x, d.x}), gearRight - 1.0f);
+        EXPECT_LE(std::max({a.x, b.x, c.x, d.x}), gemsLeft + 1.0f);
+    }
+    // The rays take the word's colour: not the grey-yellow of every word alike.
+    auto& reward = *praise.GetComponent<RewardText>();
+    const auto picked = std::find(reward.rewardSprites.begin(), reward.rewardSprites.end(), reward.image->sprite);
+    ASSERT_NE(picked, reward.rewardSprites.end());
+    const engine::Color tint = reward.burstColors.at(static_cast<size_t>(picked - reward.rewardSprites.begin()));
+    ASSERT_FALSE(reward.burst.empty());
+    for (const auto& piece : reward.burst) EXPECT_TRUE(Near(piece->color.WithAlpha(1.0f), tint.WithAlpha(1.0f), 1e-3f));
 
     // The bar: filled up to near the second marker, the track showing beyond it.
     auto& bar = *engine.FindObjectOfType<BubbleProgressBar>();
@@ -117,11 +152,7 @@ TEST_F(HudPicturesTest, TheHudMidLevel) {
         }
     }
 
-    // The labels: white lettering on the level's label, the gem and the total on the gem label.
-    auto white = [](const engine::Color& c) { return Near(c, engine::Color::White(), 0.05f); };
-    engine::SceneObject& level = *engine.Find("LevelLabel");
-    EXPECT_EQ(level.GetComponentInChildren<engine::Text>()->text, "Level 4");
-    EXPECT_GT(Count(level, white), 400);
+    // The gem and the total on the gem label.
     engine::SceneObject& gems = *engine.Find("GemLabel");
     const engine::Color gem = ColourOf(Named(gems, "Body"));
     EXPECT_GT(Count(gems, [&](const engine::Color& c) { return Near(c, gem, 0.03f); }), 300);

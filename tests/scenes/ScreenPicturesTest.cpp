@@ -3,6 +3,8 @@
 // written to pictures/ beside the test, to be looked at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <string>
 
@@ -131,6 +133,26 @@ TEST_F(ScreenPicturesTest, SettingsPanelOverTheHud) {
         size_t changed = 0;
         for (size_t p = 0; p < off.size(); ++p) changed += !testing_support::Near(off[p], on[i][p], 0.1f);
         EXPECT_GT(changed, off.size() / 20) << "of " << off.size();
+        // Off reads as off at a glance: the face greys out, keeping less than half its colour.
+        const auto colourfulness = [](const std::vector<engine::Color>& face) {
+            double sum = 0.0;
+            for (const engine::Color& c : face) sum += std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+            return sum / static_cast<double>(face.size());
+        };
+        EXPECT_LT(colourfulness(off), 0.5 * colourfulness(on[i]));
+    }
+
+    // Back on, each switch has its own colours again.
+    panel.GetComponent<SettingsPanel>()->ToggleSounds();
+    panel.GetComponent<SettingsPanel>()->ToggleHaptics();
+    Picture("screen-settings-on-again");
+    for (size_t i = 0; i < switches.size(); ++i) {
+        SCOPED_TRACE(switches[i]);
+        const auto again = pixels(*faceOf(switches[i]));
+        ASSERT_EQ(again.size(), on[i].size());
+        size_t same = 0;
+        for (size_t p = 0; p < again.size(); ++p) same += testing_support::Near(again[p], on[i][p], 0.02f);
+        EXPECT_GT(same, again.size() * 95 / 100);
     }
 }
 

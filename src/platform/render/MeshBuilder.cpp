@@ -130,13 +130,23 @@ std::vector<glm::vec2> MeshBuilder::RoundedRectOutline(glm::vec2 min, glm::vec2 
                                   {max.x - radius, max.y - radius},
                                   {min.x + radius, max.y - radius},
                                   {min.x + radius, min.y + radius}};
+    // Where a side has no straight part (a pill's ends, a circle), two corners meet in one point.
+    // Kept twice, the points differ by rounding alone, and the tiny edge between them points any
+    // way: the antialiased rim there would bend and leave a notch in the shape's edge. So a point
+    // that falls on the one before it is left out.
+    const float same = 1e-4f * radius;
+    auto add = [&](glm::vec2 p) {
+        if (!out.empty() && glm::distance(out.back(), p) <= same) return;
+        out.push_back(p);
+    };
     for (int corner = 0; corner < 4; ++corner) {
         const float start = -0.5f * PI + corner * 0.5f * PI;
         for (int i = 0; i <= cornerSegments; ++i) {
             const float a = start + 0.5f * PI * i / cornerSegments;
-            out.push_back(centres[corner] + radius * glm::vec2(std::cos(a), std::sin(a)));
+            add(centres[corner] + radius * glm::vec2(std::cos(a), std::sin(a)));
         }
     }
+    if (out.size() > 1 && glm::distance(out.back(), out.front()) <= same) out.pop_back();
     return out;
 }
 
