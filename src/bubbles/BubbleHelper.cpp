@@ -276,7 +276,9 @@ OrderedBubbleSet BubbleHelper::GetConnectedBubblesTo(Bubble& bubble, BubbleForma
     // The first child of `step` whose end had met the bubble; childCount when none had.
     auto childHolding = [&](const Step& step, int entry) {
         int j = 0;
-        while (j < step.childCount && steps[static_cast<size_t>(step.firstChild + j)].metAtEnd <= entry) ++j;
+        while (j < step.childCount &&
+               steps[static_cast<size_t>(step.firstChild) + static_cast<size_t>(j)].metAtEnd <= entry)
+            ++j;
         return j;
     };
     auto nearerFirst = [&](int x, int y) {
@@ -293,7 +295,7 @@ OrderedBubbleSet BubbleHelper::GetConnectedBubblesTo(Bubble& bubble, BubbleForma
             const int ja = childHolding(step, a.entry), jb = childHolding(step, b.entry);
             if (ja != jb) return ja < jb;
             if (ja == step.childCount) return a.entry < b.entry;
-            s = static_cast<size_t>(step.firstChild + ja);
+            s = static_cast<size_t>(step.firstChild) + static_cast<size_t>(ja);
         }
     };
     std::vector<int> order;
