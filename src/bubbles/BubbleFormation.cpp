@@ -43,6 +43,7 @@ const ConfigData& BubbleFormation::Config() const {
 }
 
 void BubbleFormation::Start() {
+    KeepInPlace();
     // Every formation of the level is made at level start, so they all turn in together. A body
     // is turned by its velocity, so that what it touches on the way is swept, not teleported.
     transform().SetEulerAngles({0.0f, 0.0f, 180.0f});

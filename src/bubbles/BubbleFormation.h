@@ -59,7 +59,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void Update() override { KeepInPlace(); }
     void OnDestroy() override;
 
 private:
@@ -71,7 +70,8 @@ private:
     /// Pops `bubble` as collected (falling away when it was `cutOff`); one that is gone, or
     /// already popped this frame, is left alone.
     void CollectBubble(Bubble* bubble, bool cutOff = false);
-    /// The body's mass centre stays at the formation's origin however many bubbles it holds.
+    /// The body's mass centre stays at the formation's origin however many bubbles it holds: set
+    /// once, the body keeps it as bubbles attach and pop.
     void KeepInPlace();
     const ConfigData& Config() const;
 

@@ -6,6 +6,8 @@
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "bubbles/Bubble.h"
 #include "bubbles/BubbleFormation.h"
@@ -41,34 +43,6 @@ float RadiusOf(const engine::SceneObject& object) {
 std::vector<engine::Collider2D*> CollidersTouching(const engine::SceneObject& object) {
     return engine::Physics2D::OverlapCircleAll(PlanePosition(object.transform()),
                                                RadiusOf(object) * BubbleHelper::NeighbourReachFactor);
-}
-
-OrderedBubbleSet ConnectedBubbles(Bubble& bubble, OrderedBubbleSet& except,
-                                  const std::vector<Bubble*>& formationBubbles) {
-    except.Add(&bubble);
-    const auto& colour = bubble.Data();
-    std::vector<Bubble*> candidates;
-    for (Bubble* other : formationBubbles)
-        if (!except.Contains(other) && other->Data() == colour &&
-            PlaneDistance(other->transform(), bubble.transform()) < BubbleHelper::GroupReach)
-            candidates.push_back(other);
-
-    OrderedBubbleSet unsorted;
-    for (Bubble* candidate : candidates)
-        for (Bubble* member : ConnectedBubbles(*candidate, except, formationBubbles)) unsorted.Add(member);
-    for (Bubble* member : except) unsorted.Add(member);
-
-    std::vector<Bubble*> order = unsorted.Items();
-    std::vector<float> distance(order.size());
-    std::vector<size_t> index(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        distance[i] = PlaneDistance(order[i]->transform(), bubble.transform());
-        index[i] = i;
-    }
-    std::stable_sort(index.begin(), index.end(), [&](size_t a, size_t b) { return distance[a] < distance[b]; });
-    OrderedBubbleSet result;
-    for (size_t i : index) result.Add(order[i]);
-    return result;
 }
 
 }  // namespace
@@ -189,8 +163,144 @@ OrderedBubbleSet BubbleHelper::GetDisconnectedBubbles(BubbleFormation& inFormati
 
 OrderedBubbleSet BubbleHelper::GetConnectedBubblesTo(Bubble& bubble, BubbleFormation& formation,
                                                      OrderedBubbleSet& except) {
-    // The formation does not change during the flood: walk its hierarchy once.
-    return ConnectedBubbles(bubble, except, formation.RemainingBubbles());
+    // One walk over the group, each bubble asking the physics world once for its neighbours, then
+    // one sort. The order is the one the group has always popped in: nearest to `bubble` first,
+    // and bubbles exactly as far (common on an unturned lattice) in the order of a depth-first walk
+    // that steps to the unvisited neighbours in hierarchy order, each step's own group coming out
+    // nearest first from that step's bubble. So the walk keeps its steps as a tree, each with how
+    // many bubbles had been met when it ended, and a tie is decided by going down that tree.
+    struct Node {
+        Bubble* bubble;
+        glm::vec2 at;
+        float distance;  // from `bubble`
+        int entry;       // place in `except`, or -1 while not met
+        int neighbours;  // first of its neighbours in `adjacency`, or -1 before its query
+        int neighbourCount;
+    };
+    // The formation's bubbles first, in hierarchy order, so that a node's id is its rank there.
+    const std::vector<Bubble*> members = formation.RemainingBubbles();
+    const glm::vec2 start = PlanePosition(bubble.transform());
+    std::vector<Node> nodes;
+    nodes.reserve(members.size() + except.size() + 1);
+    std::unordered_map<const engine::SceneObject*, int> ids;
+    ids.reserve((members.size() + except.size() + 1) * 2);
+    auto idOf = [&](Bubble& b) {
+        auto [found, fresh] = ids.try_emplace(&b.gameObject(), 0);
+        if (fresh) {
+            found->second = static_cast<int>(nodes.size());
+            const glm::vec2 at = PlanePosition(b.transform());
+            nodes.push_back({&b, at, glm::length(at - start), -1, -1, 0});
+        }
+        return found->second;
+    };
+    // The query must reach every centre within the reach, whatever the other's size.
+    float smallestRadius = std::numeric_limits<float>::infinity();
+    for (Bubble* member : members) {
+        idOf(*member);
+        smallestRadius = std::min(smallestRadius, RadiusOf(member->gameObject()));
+    }
+    const auto memberCount = static_cast<int>(members.size());
+    const float queryRadius = GroupReach - std::clamp(smallestRadius, 0.0f, GroupReach);
+    int held = 0;
+    for (Bubble* member : except) nodes[static_cast<size_t>(idOf(*member))].entry = held++;
+
+    // Same-coloured bubbles of the formation whose centres lie strictly within the reach, in
+    // hierarchy order.
+    std::vector<int> adjacency;
+    adjacency.reserve(members.size() * 6);
+    std::vector<int> found;
+    auto neighboursOf = [&](int id) {
+        if (nodes[static_cast<size_t>(id)].neighbours < 0) {
+            Bubble& centre = *nodes[static_cast<size_t>(id)].bubble;
+            found.clear();
+            for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(
+                     nodes[static_cast<size_t>(id)].at, queryRadius, engine::Physics2D::AllLayers)) {
+                const auto other = ids.find(&collider->gameObject());
+                if (other == ids.end() || other->second >= memberCount || other->second == id) continue;
+                const Node& node = nodes[static_cast<size_t>(other->second)];
+                if (node.bubble->Data() == centre.Data() &&
+                    PlaneDistance(node.bubble->transform(), centre.transform()) < GroupReach)
+                    found.push_back(other->second);
+            }
+            std::sort(found.begin(), found.end());
+            found.erase(std::unique(found.begin(), found.end()), found.end());
+            Node& node = nodes[static_cast<size_t>(id)];
+            node.neighbours = static_cast<int>(adjacency.size());
+            node.neighbourCount = static_cast<int>(found.size());
+            adjacency.insert(adjacency.end(), found.begin(), found.end());
+        }
+        return std::make_pair(nodes[static_cast<size_t>(id)].neighbours, nodes[static_cast<size_t>(id)].neighbourCount);
+    };
+
+    struct Step {
+        int node;
+        int firstChild;
+        int childCount;
+        int metAtEnd;  // how many bubbles `except` held when the step ended
+    };
+    std::vector<Step> steps{{idOf(bubble), 0, 0, 0}};
+    steps.reserve(members.size() * 3 + 1);
+    std::vector<std::pair<int, int>> path;  // (step, children begun)
+    auto begin = [&](int step) {
+        const int id = steps[static_cast<size_t>(step)].node;
+        if (except.Add(nodes[static_cast<size_t>(id)].bubble))
+            nodes[static_cast<size_t>(id)].entry = static_cast<int>(except.size()) - 1;
+        // The neighbours not met yet when the step begins, each a step of its own even when an
+        // earlier sibling meets it first.
+        const auto [first, count] = neighboursOf(id);
+        const int firstChild = static_cast<int>(steps.size());
+        for (int k = first; k < first + count; ++k)
+            if (nodes[static_cast<size_t>(adjacency[static_cast<size_t>(k)])].entry < 0)
+                steps.push_back({adjacency[static_cast<size_t>(k)], 0, 0, 0});
+        steps[static_cast<size_t>(step)].firstChild = firstChild;
+        steps[static_cast<size_t>(step)].childCount = static_cast<int>(steps.size()) - firstChild;
+        path.emplace_back(step, 0);
+    };
+    begin(0);
+    while (!path.empty()) {
+        auto& [step, begun] = path.back();
+        if (begun < steps[static_cast<size_t>(step)].childCount) {
+            const int child = steps[static_cast<size_t>(step)].firstChild + begun++;
+            begin(child);
+        } else {
+            steps[static_cast<size_t>(step)].metAtEnd = static_cast<int>(except.size());
+            path.pop_back();
+        }
+    }
+
+    // The first child of `step` whose end had met the bubble; childCount when none had.
+    auto childHolding = [&](const Step& step, int entry) {
+        int j = 0;
+        while (j < step.childCount &&
+               steps[static_cast<size_t>(step.firstChild) + static_cast<size_t>(j)].metAtEnd <= entry)
+            ++j;
+        return j;
+    };
+    auto nearerFirst = [&](int x, int y) {
+        const Node& a = nodes[static_cast<size_t>(x)];
+        const Node& b = nodes[static_cast<size_t>(y)];
+        if (a.distance != b.distance) return a.distance < b.distance;
+        for (size_t s = 0;;) {
+            const Step& step = steps[s];
+            if (s != 0) {
+                const glm::vec2 centre = nodes[static_cast<size_t>(step.node)].at;
+                const float da = glm::length(a.at - centre), db = glm::length(b.at - centre);
+                if (da != db) return da < db;
+            }
+            const int ja = childHolding(step, a.entry), jb = childHolding(step, b.entry);
+            if (ja != jb) return ja < jb;
+            if (ja == step.childCount) return a.entry < b.entry;
+            s = static_cast<size_t>(step.firstChild) + static_cast<size_t>(ja);
+        }
+    };
+    std::vector<int> order;
+    order.reserve(except.size());
+    for (size_t id = 0; id < nodes.size(); ++id)
+        if (nodes[id].entry >= 0) order.push_back(static_cast<int>(id));
+    std::sort(order.begin(), order.end(), nearerFirst);
+    OrderedBubbleSet result;
+    for (int id : order) result.Add(nodes[static_cast<size_t>(id)].bubble);
+    return result;
 }
 
 void BubbleHelper::AttachBubbleToAnother(engine::Transform* toAttach, engine::Transform* attachTo) {

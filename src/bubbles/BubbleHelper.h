@@ -25,7 +25,9 @@ public:
 
     /// The same-colour group of `bubble` within `formation`: `bubble` first, the rest by increasing
     /// distance from it. `except` is the shared visited set; it ends holding the group (plus
-    /// whatever it held on entry, which is also returned).
+    /// whatever it held on entry, which is also returned). Linear in the group (one physics query
+    /// a bubble) plus one sort; a bubble of the formation that is not in the physics world (no
+    /// circle collider, or a disabled one) joins no group.
     static OrderedBubbleSet GetConnectedBubblesTo(Bubble& bubble, BubbleFormation& formation, OrderedBubbleSet& except);
 
     /// The bubbles of `inFormation` that no chain of touching things of the formation links to a

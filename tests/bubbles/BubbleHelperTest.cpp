@@ -23,6 +23,7 @@
 #include "platform/physics/Physics2D.h"
 #include "support/EngineFixture.h"
 #include "support/GameFixture.h"
+#include "support/RescanningGroupSearch.h"
 
 namespace {
 
@@ -301,6 +302,77 @@ TEST_F(BubbleHelperTest, AGroupFollowsItsColourOnlyAndComesOutNearestFirst) {
     // Alone: the group is the bubble itself.
     OrderedBubbleSet fresh;
     EXPECT_EQ(BubbleHelper::GetConnectedBubblesTo(lonely, formation, fresh).size(), 1u);
+}
+
+TEST_F(BubbleHelperTest, AGroupComesOutInTheOrderOfTheRescanningSearchTiesIncluded) {
+    // Random patches of a hexagonal lattice in two or three colours: unturned (many bubbles exactly
+    // as far from the start, so the tie order shows), turned, or shaken off the lattice, with gaps,
+    // bubbles at exactly the reach, another formation's bubbles among them, bubbles popped this
+    // frame, and a visited set that already holds an earlier group.
+    std::shared_ptr<const BubbleData> green = std::make_shared<BubbleData>();
+    engine::RandomGenerator& random = engine.random();
+    int searches = 0, tiedSearches = 0, grouped = 0;
+    for (int trial = 0; trial < 60; ++trial) {
+        SCOPED_TRACE(trial);
+        BubbleFormation& formation = MakeFormation();
+        BubbleFormation& neighbour = MakeFormation();
+        const int shape = trial % 3;  // unturned, turned, shaken
+        const float turn = shape == 1 ? random.Range(0.0f, 360.0f) : 0.0f;
+        const int colours = random.Range(2, 4);
+        const int side = random.Range(3, 9);
+        const glm::vec2 origin{random.Range(-3.0f, 3.0f), random.Range(-3.0f, 3.0f)};
+        for (int row = 0; row < side; ++row)
+            for (int column = 0; column < side; ++column) {
+                if (random.Range(0, 7) == 0) continue;  // a gap
+                glm::vec2 at{column + 0.5f * static_cast<float>(row % 2), static_cast<float>(row) * std::sqrt(0.75f)};
+                if (shape == 2) at += glm::vec2(random.Range(-0.15f, 0.15f), random.Range(-0.15f, 0.15f));
+                const float c = std::cos(glm::radians(turn)), s = std::sin(glm::radians(turn));
+                at = origin + glm::vec2(c * at.x - s * at.y, s * at.x + c * at.y);
+                const int pick = random.Range(0, colours);
+                const auto& colour = pick == 0 ? red : pick == 1 ? blue : green;
+                AddBubble(random.Range(0, 12) == 0 ? neighbour : formation, at, colour);
+            }
+        // Two more at exactly the reach from a bubble and just inside it.
+        const std::vector<Bubble*> placed = formation.RemainingBubbles();
+        if (!placed.empty()) {
+            const glm::vec2 from{placed.back()->transform().position()};
+            AddBubble(formation, from + glm::vec2(0.0f, -BubbleHelper::GroupReach), placed.back()->Data());
+            AddBubble(formation, from + glm::vec2(std::nextafter(BubbleHelper::GroupReach, 0.0f), 0.0f),
+                      placed.back()->Data());
+        }
+        for (Bubble* b : formation.RemainingBubbles())
+            if (random.Range(0, 15) == 0) engine.Destroy(b->gameObject());
+
+        OrderedBubbleSet earlier;
+        const std::vector<Bubble*> bubbles = formation.RemainingBubbles();
+        for (Bubble* start : bubbles) {
+            OrderedBubbleSet visited = earlier, oracleVisited = earlier;
+            const OrderedBubbleSet got = BubbleHelper::GetConnectedBubblesTo(*start, formation, visited);
+            const OrderedBubbleSet expected =
+                testing_support::RescanningGroupSearch::Find(*start, formation, oracleVisited);
+            ASSERT_EQ(got.Items(), expected.Items());
+            ASSERT_EQ(visited.Items(), oracleVisited.Items());
+            ++searches;
+            grouped += got.size() > 2 ? 1 : 0;
+            const glm::vec2 centre{start->transform().position()};
+            for (size_t i = 1; i + 1 < got.size(); ++i)
+                if (glm::length(glm::vec2(got.Items()[i]->transform().position()) - centre) ==
+                    glm::length(glm::vec2(got.Items()[i + 1]->transform().position()) - centre)) {
+                    ++tiedSearches;
+                    break;
+                }
+            // Every fourth search carries its group into the next one's visited set.
+            if (searches % 4 == 0) earlier = got;
+        }
+
+        for (auto* b : engine.FindObjectsOfType<Bubble>()) engine.Destroy(b->gameObject());
+        engine.Destroy(formation.gameObject());
+        engine.Destroy(neighbour.gameObject());
+        Step();
+    }
+    // Worth something only if groups were big and ties common.
+    EXPECT_GT(grouped, 400);
+    EXPECT_GT(tiedSearches, 300);
 }
 
 // ---------------------------------------------------------------------------------------------

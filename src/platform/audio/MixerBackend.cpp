@@ -11,6 +11,11 @@
 
 namespace engine {
 
+namespace {
+// Whether a failed open has kept its hold on SDL's audio subsystem.
+bool s_heldAfterFailure = false;
+}  // namespace
+
 std::unique_ptr<MixerBackend> MixerBackend::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
         Log::Warning(std::string("audio: no audio system (") + SDL_GetError() + "); playing silently");
@@ -18,7 +23,12 @@ std::unique_ptr<MixerBackend> MixerBackend::Open() {
     }
     if (Mix_OpenAudioDevice(AudioClip::FREQUENCY, AUDIO_S16SYS, AudioClip::CHANNELS, 1024, nullptr, 0) < 0) {
         Log::Warning(std::string("audio: cannot open the audio device (") + Mix_GetError() + "); playing silently");
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // Taking the subsystem down joins the driver's hot-plug thread, which sleeps in naps of
+        // 100 ms (ALSA's does), so the first sound of a game without a device waited up to that
+        // long for nothing. The first failure keeps its hold for the rest of the process; a later
+        // one lets go of its own, which only counts down.
+        if (s_heldAfterFailure) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        s_heldAfterFailure = true;
         return nullptr;
     }
     Mix_Init(MIX_INIT_OGG);  // without it OGG clips fail to load; WAV still works

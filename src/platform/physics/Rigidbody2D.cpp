@@ -52,6 +52,7 @@ glm::vec2 Rigidbody2D::centerOfMass() const {
 }
 
 void Rigidbody2D::SetCenterOfMass(glm::vec2 local) {
+    if (_centerOfMass == local) return;
     _centerOfMass = local;
     if (_link.body) WorldOf(*this)->UpdateMass(*this);
 }

@@ -42,7 +42,8 @@ public:
     float mass() const { return _mass; }
     void SetMass(float mass);
     /// In the object's local space (without its scale). Setting it overrides the colliders'
-    /// centroid; it may be set every frame.
+    /// centroid until reset, through every collider added or removed since (the world sets it
+    /// again after each change), so it is set once; setting the value it has costs nothing.
     glm::vec2 centerOfMass() const;
     void SetCenterOfMass(glm::vec2 local);
     void ResetCenterOfMass();

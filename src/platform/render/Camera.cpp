@@ -17,40 +17,49 @@ int Camera::pixelWidth() const { return gameObject().engine().Service<Graphics>(
 int Camera::pixelHeight() const { return gameObject().engine().Service<Graphics>().screenSize().y; }
 float Camera::aspect() const { return pixelHeight() > 0 ? float(pixelWidth()) / float(pixelHeight()) : 1.0f; }
 
-glm::mat4 Camera::Pose() const {
-    return glm::translate(glm::mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
-}
+const Camera::View& Camera::CurrentView() const {
+    const Graphics& graphics = gameObject().engine().Service<Graphics>();
+    float pixelsPerUnit = 1.0f;
+    glm::vec2 centre{0.0f};
+    if (columnWidth > 0.0f) {
+        const PlayColumn::Rect column = graphics.playColumn();
+        pixelsPerUnit = column.size.x / columnWidth;
+        centre = column.centre();
+    } else {
+        const glm::ivec2 screen = graphics.screenSize();
+        if (orthographicSize > 0.0f) pixelsPerUnit = float(screen.y) / (2.0f * orthographicSize);
+        centre = 0.5f * glm::vec2(screen);
+    }
+    const uint64_t poseVersion = transform().worldVersion();
+    if (_viewKnown && poseVersion == _view.poseVersion && pixelsPerUnit == _view.pixelsPerUnit &&
+        centre == _view.centre)
+        return _view;
 
-float Camera::PixelsPerUnit() const {
-    if (columnWidth > 0.0f) return gameObject().engine().Service<Graphics>().playColumn().size.x / columnWidth;
-    return orthographicSize > 0.0f ? float(pixelHeight()) / (2.0f * orthographicSize) : 1.0f;
-}
-
-glm::vec2 Camera::CentrePixel() const {
-    if (columnWidth > 0.0f) return gameObject().engine().Service<Graphics>().playColumn().centre();
-    return 0.5f * glm::vec2(float(pixelWidth()), float(pixelHeight()));
-}
-
-glm::mat4 Camera::worldToScreenMatrix() const {
-    const float s = PixelsPerUnit();
+    _view.poseVersion = poseVersion;
+    _view.pixelsPerUnit = pixelsPerUnit;
+    _view.centre = centre;
+    _view.pose = glm::translate(glm::mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
     glm::mat4 toScreen(1.0f);
-    toScreen[0][0] = s;
-    toScreen[1][1] = s;
-    const glm::vec2 centre = CentrePixel();
+    toScreen[0][0] = pixelsPerUnit;
+    toScreen[1][1] = pixelsPerUnit;
     toScreen[3][0] = centre.x;
     toScreen[3][1] = centre.y;
-    return toScreen * glm::inverse(Pose());
+    _view.worldToScreen = toScreen * glm::inverse(_view.pose);
+    _viewKnown = true;
+    return _view;
 }
+
+glm::mat4 Camera::worldToScreenMatrix() const { return CurrentView().worldToScreen; }
 
 glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     return glm::vec3(worldToScreenMatrix() * glm::vec4(world, 1.0f));
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
-    const float s = PixelsPerUnit();
-    const glm::vec2 centre = CentrePixel();
-    const glm::vec3 view((screen.x - centre.x) / s, (screen.y - centre.y) / s, screen.z);
-    return glm::vec3(Pose() * glm::vec4(view, 1.0f));
+    const View& view = CurrentView();
+    const glm::vec3 viewPoint((screen.x - view.centre.x) / view.pixelsPerUnit,
+                              (screen.y - view.centre.y) / view.pixelsPerUnit, screen.z);
+    return glm::vec3(view.pose * glm::vec4(viewPoint, 1.0f));
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 
 #include "platform/core/Component.h"
@@ -32,17 +33,28 @@ public:
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
     glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
-    /// World to screen pixels (x, y) with the distance in z, as one matrix.
+    /// World to screen pixels (x, y) with the distance in z, as one matrix. Worked out again only
+    /// when the camera's pose, its size or fit, or the output has changed since the last call: a
+    /// frame's many conversions (every bubble's liquid asks) share one inverse.
     glm::mat4 worldToScreenMatrix() const;
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
-    glm::mat4 Pose() const;
-    float PixelsPerUnit() const;
-    /// The output pixel the camera's position is drawn at.
-    glm::vec2 CentrePixel() const;
+    /// What the conversions depend on, and the matrices worked out from it.
+    struct View {
+        uint64_t poseVersion = 0;
+        float pixelsPerUnit = 0.0f;
+        glm::vec2 centre{0.0f};  // the output pixel the camera's position is drawn at
+        glm::mat4 pose{1.0f};
+        glm::mat4 worldToScreen{1.0f};
+    };
+    /// The view as it stands now, worked out again when something it depends on has changed.
+    const View& CurrentView() const;
+
+    mutable View _view;
+    mutable bool _viewKnown = false;
 };
 
 }  // namespace engine

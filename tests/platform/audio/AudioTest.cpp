@@ -13,6 +13,8 @@
 #include <ostream>
 #include <stdexcept>
 
+#include <SDL.h>
+
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -406,6 +408,26 @@ TEST_P(ChannelStealingTest, LoopsAreNeverStolenEvenByOtherLoops) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, ChannelStealingTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "SdlMixer" : "Recorder"; });
+
+TEST(AudioSystemTest, ADeviceThatDoesNotOpenLeavesTheAudioSystemUpSoNothingWaitsForItsThreads) {
+    // Taking SDL's audio down joins the driver's hot-plug thread, which naps 100 ms at a time:
+    // after a failed open it stays up, held once however many opens fail. SDL's disk driver
+    // writing into a folder that does not exist fails to open everywhere. In a child, as the
+    // hold lasts for the process.
+    const std::string got = InChild([] {
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", "/no-such-folder/audio.raw", 1);
+        std::string out;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            out += MixerBackend::Open() ? "opened " : "failed ";
+            out += SDL_WasInit(SDL_INIT_AUDIO) ? "up; " : "down; ";
+        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        out += SDL_WasInit(SDL_INIT_AUDIO) ? "held twice" : "held once";
+        return out;
+    });
+    EXPECT_EQ(got, "failed up; failed up; held once");
+}
 
 TEST(AudioSystemTest, FallsBackToSilenceWithoutADevice) {
     const char* was = std::getenv("SDL_AUDIODRIVER");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Screen.h"
@@ -78,6 +79,59 @@ TEST(CameraTest, ConversionsFollowTheCameraAndTheScreen) {
 
     graphics.SetOffscreenSize({400, 800});
     ExpectNear(camera.WorldToScreenPoint({3, 26, 0}), {240, 440, 10}, "after the screen changed");
+}
+
+TEST(CameraTest, ConversionsAskedAgainAfterAChangeSeeTheChange) {
+    // The camera keeps its matrices between calls: each change below comes after a conversion
+    // and must show in the next one, both ways.
+    struct Case {
+        const char* name;
+        void (*change)(engine::Engine&, engine::Transform& rig, Camera&);
+        glm::vec3 expected;  // where the world point (3, 26, 0) lands on the screen
+    };
+    const Case cases[] = {
+        {"nothing changed", [](engine::Engine&, engine::Transform&, Camera&) {}, {318, 528, 10}},
+        {"the camera moved",
+         [](engine::Engine&, engine::Transform&, Camera& c) {
+             c.transform().SetPosition({3, 25, -10});
+         },
+         {270, 528, 10}},
+        {"the camera turned a quarter",
+         [](engine::Engine&, engine::Transform&, Camera& c) {
+             c.transform().SetEulerAngles({0, 0, 90});
+         },
+         {318, 432, 10}},
+        {"its parent moved",
+         [](engine::Engine&, engine::Transform& rig, Camera&) {
+             rig.SetPosition({1, 0, 0});
+         },
+         {270, 528, 10}},
+        {"its size changed",
+         [](engine::Engine&, engine::Transform&, Camera& c) { c.orthographicSize = 5.0f; },
+         {366, 576, 10}},
+        {"fitted to the column",
+         [](engine::Engine&, engine::Transform&, Camera& c) { c.columnWidth = 5.4f; },
+         {370, 580, 10}},
+        {"the screen changed",
+         [](engine::Engine& e, engine::Transform&, Camera&) {
+             e.Service<engine::Graphics>().SetOffscreenSize({400, 800});
+         },
+         {240, 440, 10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine engine;
+        engine.Service<engine::Graphics>().SetOffscreenSize({540, 960});
+        auto& rig = engine.CreateObject("Rig");
+        auto& object = engine.CreateObject("Main Camera", &rig.transform());
+        object.transform().SetPosition({2, 25, -10});
+        auto& camera = object.AddComponent<Camera>();
+        camera.orthographicSize = 10.0f;
+        ExpectNear(camera.WorldToScreenPoint({3, 26, 0}), {318, 528, 10}, "before");
+        c.change(engine, rig.transform(), camera);
+        ExpectNear(camera.WorldToScreenPoint({3, 26, 0}), c.expected, "after");
+        ExpectNear(camera.ScreenToWorldPoint(c.expected), {3, 26, 0}, "back");
+    }
 }
 
 TEST(CameraTest, MainIsTheEnabledCameraNamedMainCamera) {
