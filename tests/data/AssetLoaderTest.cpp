@@ -268,7 +268,7 @@ const BrokenCase BROKEN_CASES[] = {
     {"a huge number is printed the way it reads, not as 31 digits",
      {{OPENING, "\"x\": -3, \"y\": 2", "\"x\": 1e30, \"y\": 2"}},
      {{OPENING, "/formations/0",
-       "formation \"pair\" reaches outside the building area (x from -8.5 to 8.5, y from -9.75 to 11.25): its "
+       "formation \"pair\" reaches outside the building area (x from -5.95 to 5.95, y from -6.825 to 7.875): its "
        "/bubbles/0 at (1e+30, 2) with radius 0.5, and 4 more"}}},
     // Counts no playable file comes near, so the checks between every two parts stay quick.
     {"a formation of more bubbles than a phase could hold",
@@ -400,15 +400,15 @@ const BrokenCase BROKEN_CASES[] = {
      {{OPENING, "\"pair\"", "\"ring\""}},
      {{OPENING, "/formations/0/formation", "formation \"ring\" not found (expected {dir}/formations/ring.json)"}}},
     {"a bubble outside the building area",
-     {{OPENING, "\"x\": -3, \"y\": 2", "\"x\": -8, \"y\": 2"}},
+     {{OPENING, "\"x\": -3, \"y\": 2", "\"x\": -5.45, \"y\": 2"}},
      {{OPENING, "/formations/0",
-       "formation \"pair\" reaches outside the building area (x from -8.5 to 8.5, y from -9.75 to 11.25): its "
-       "/bubbles/2 at (-9, 2) with radius 0.5"}}},
+       "formation \"pair\" reaches outside the building area (x from -5.95 to 5.95, y from -6.825 to 7.875): its "
+       "/bubbles/2 at (-6.45, 2) with radius 0.5"}}},
     {"a star outside by half its size",
-     {{SECOND, "\"y\": -4", "\"y\": -9.2"}},
+     {{SECOND, "\"y\": -4", "\"y\": -6.3"}},
      {{SECOND, "/formations/0",
-       "the inline formation reaches outside the building area (x from -8.5 to 8.5, y from -9.75 to 11.25): its "
-       "/source/star at (0, -9.2) with half size 0.7"}}},
+       "the inline formation reaches outside the building area (x from -5.95 to 5.95, y from -6.825 to 7.875): its "
+       "/source/star at (0, -6.3) with half size 0.7"}}},
     {"formations of one phase overlapping",
      {{OPENING, "\"x\": 3 }", "\"x\": -2 }"}},
      {{OPENING, "/formations/1",
