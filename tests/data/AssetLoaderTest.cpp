@@ -273,7 +273,7 @@ const BrokenCase BROKEN_CASES[] = {
     // Counts no playable file comes near, so the checks between every two parts stay quick.
     {"a formation of more bubbles than a phase could hold",
      {{PAIR, "", Row(AssetLoader::MAX_FORMATION_BUBBLES + 1)}},
-     {{PAIR, "/bubbles", "expected at most 1000 bubbles, found 1001 (a phase's building area holds about 400)"}}},
+     {{PAIR, "/bubbles", "expected at most 1000 bubbles, found 1001 (a phase's building area holds about 200)"}}},
     {"more source bubbles than any source needs",
      {{PAIR, "", Row(3, AssetLoader::MAX_SOURCE_BUBBLES + 1)}},
      {{PAIR, "/source/bubbles", "expected at most 16 source bubbles, found 17"}}},
@@ -289,7 +289,7 @@ const BrokenCase BROKEN_CASES[] = {
       {OPENING, "/formations/1", "formation \"caves/chain\" reaches outside the building area", false, true},
       {OPENING, "/formations/2",
        "the formations up to this one hold 3000 bubbles, more than the 2000 a phase may hold (its building area holds "
-       "about 400)"},
+       "about 200)"},
       {SECOND, "/formations/1", "formation \"caves/chain\" reaches outside the building area", false, true}}},
     {"a pile of bubbles in one spot is one line a bubble",
      {{PAIR, "{ \"x\": -1, \"y\": 0, \"color\": \"Red\" }",
