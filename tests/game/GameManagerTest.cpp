@@ -41,7 +41,8 @@ protected:
     std::vector<std::pair<int, Bubble*>> BubblesByPhase() {
         std::vector<std::pair<int, Bubble*>> out;
         for (auto* formation : engine.FindObjectsOfType<BubbleFormation>()) {
-            const int phase = static_cast<int>(std::lround(formation->transform().parent()->position().y / GameManager::SpacingBetweenPhases));
+            const int phase = static_cast<int>(
+                std::lround(formation->transform().parent()->position().y / GameManager::SpacingBetweenPhases));
             for (Bubble* bubble : formation->RemainingBubbles()) out.push_back({phase, bubble});
         }
         return out;
