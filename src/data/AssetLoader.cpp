@@ -309,7 +309,7 @@ private:
             reader.Report(root.PointerOf("bubbles"), "expected at most " +
                                                          std::to_string(AssetLoader::MAX_FORMATION_BUBBLES) +
                                                          " bubbles, found " + std::to_string(bubbles->size()) +
-                                                         " (a phase's building area holds about 400)");
+                                                         " (a phase's building area holds about 200)");
             bubbles = nullptr;
         }
         if (const Json* list = bubbles) {
@@ -503,7 +503,7 @@ private:
                 reader.Report(where.pointer, "the formations up to this one hold " + std::to_string(bubbles) +
                                                  " bubbles, more than the " +
                                                  std::to_string(AssetLoader::MAX_PHASE_BUBBLES) +
-                                                 " a phase may hold (its building area holds about 400)");
+                                                 " a phase may hold (its building area holds about 200)");
                 entry.complete = false;
                 break;
             }

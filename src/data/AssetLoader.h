@@ -21,7 +21,7 @@ public:
     static constexpr size_t MAX_PHASE_BYTES = 1024 * 1024;
     static constexpr size_t MAX_LEVELS_BYTES = 1024 * 1024;
     static constexpr size_t MAX_SOUNDS_BYTES = 64 * 1024;
-    /// Counts no playable file comes near (a phase's building area holds about 400 bubbles; the
+    /// Counts no playable file comes near (a phase's building area holds about 200 bubbles; the
     /// shipped files have at most 62 bubbles a formation, 2 source bubbles and 3 formations a
     /// phase), which keep the checks between every two parts to moments.
     static constexpr size_t MAX_FORMATION_BUBBLES = 1000;

@@ -13,7 +13,7 @@ public:
         uint32_t currencyPerShotLeft = 5;  // paid on a win for every shot not used
         float delayBetweenPhases = 0.5f;
         float delayBetweenBubblePops = 0.05f;
-        float bubbleShootForce = 33.0f;
+        float bubbleShootForce = 23.1f;
         uint32_t bubbleQueueSize = 2;  // 1 to 2
         float bombChance = 0.025f;     // 0 to 1
         uint32_t buyExtraBubblesPrice = 150;

@@ -264,7 +264,7 @@ void GameManager::HandleLose() {
     if (!offer || !_shooter) return;
     engine::Transform& shooter = _shooter->transform();
     engine::SceneObject& spawned = engine::Engine::Current().Instantiate(
-        *offer, shooter.position() + glm::vec3(0.0f, 3.0f, 0.0f), glm::quat(1, 0, 0, 0), &shooter);
+        *offer, shooter.position() + glm::vec3(0.0f, OfferAboveShooter, 0.0f), glm::quat(1, 0, 0, 0), &shooter);
     if (auto* buy = spawned.GetComponent<BuyExtraBubbles>())
         buy->Initialize(tuning.BuyExtraBubblesPrice(), tuning.BuyExtraBubblesAmount());
 }

@@ -38,7 +38,11 @@ public:
     static inline engine::OwnedEvent<GameManager> OnPhaseStarted;
     static inline engine::OwnedEvent<GameManager> OnPhaseWon;
 
-    static constexpr float SpacingBetweenPhases = 25.0f;
+    /// How far apart the phases stack: the next phase's lowest bubble (at most 6.825 under its
+    /// middle) stays above the view of the tallest screen shape (9:21, 14.7 units above the middle).
+    static constexpr float SpacingBetweenPhases = 22.0f;
+    /// Where the extra-shots offer stands, above the shooter.
+    static constexpr float OfferAboveShooter = 2.1f;
     /// How long the remaining phases take to slide down one place.
     static constexpr float PhaseSlideSeconds = 1.25f;
     /// A loss without the gems for the offer shows the fail screen this much later.

@@ -28,6 +28,10 @@ void CoverView::Fit() {
     // the camera, may sit off the output's middle (unequal safe insets).
     const glm::vec3 middle = transform().position();
     const glm::vec2 reach = glm::max(glm::abs(glm::vec2(a - middle)), glm::abs(glm::vec2(b - middle)));
-    const float scale = CoverScale(size, 2.0f * reach);
+    // The backdrop's own scale comes on top of whatever its parents give it (the spawner fits the
+    // backdrop to the level's zoom), so the size it has to cover with is the one they leave it.
+    const engine::Transform* parent = transform().parent();
+    const glm::vec2 inherited = parent ? glm::vec2(parent->lossyScale()) : glm::vec2(1.0f);
+    const float scale = CoverScale(size * inherited, 2.0f * reach);
     transform().SetLocalScale({scale, scale, 1.0f});
 }

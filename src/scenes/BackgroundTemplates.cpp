@@ -13,6 +13,7 @@
 #include "presentation/CoverView.h"
 #include "presentation/Rotate.h"
 #include "scenes/BubbleLook.h"
+#include "scenes/ScreenLayout.h"
 
 namespace scenes {
 
@@ -265,6 +266,7 @@ std::vector<Ref<SceneObject>> BuildBackgroundTemplates(Engine& engine) {
 SceneObject& AddBackgroundSpawner(Engine& engine, Transform& cameraTransform,
                                   const std::vector<Ref<SceneObject>>& backgroundPrefabs) {
     SceneObject& object = engine.CreateObject("BackgroundSpawner", &cameraTransform);
+    object.transform().SetLocalScale(glm::vec3(VIEW_SCALE));
     auto& spawner = object.AddComponent<BackgroundSpawner>();
     // Centred on the camera as it starts; as the spawner's child the copy then moves with it.
     spawner.worldPos = cameraTransform.position() + glm::vec3(0.0f, 0.0f, BACKGROUND_DEPTH);

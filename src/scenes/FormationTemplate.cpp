@@ -58,11 +58,11 @@ std::shared_ptr<const AnimatorController> StarController() {
     return controller;
 }
 
-// How heavy a hanging formation is for each of its bubbles: a shot (mass 1, 33 units a second)
-// at the far end of a row of twelve swings it about 7 degrees, and it comes to rest within a
+// How heavy a hanging formation is for each of its bubbles: a shot (mass 1, 23.1 units a second)
+// at the far end of a row of twelve swings it about 8 degrees, and it comes to rest within a
 // second or two under its damping.
-constexpr float MASS_PER_BUBBLE = 3.0f;
-constexpr float MIN_FORMATION_MASS = 20.0f;
+constexpr float MASS_PER_BUBBLE = 2.1f;
+constexpr float MIN_FORMATION_MASS = 14.0f;
 
 void AddBody(SceneObject& root, const FormationAsset& asset) {
     auto& body = root.AddComponent<Rigidbody2D>();

@@ -25,9 +25,9 @@ Camera& MakeMainCamera(Engine& engine) {
     auto& cameraObject = engine.CreateObject("Main Camera");
     cameraObject.transform().SetPosition({0, 0, -10});
     auto& camera = cameraObject.AddComponent<Camera>();
-    // Fitted to the play column: 18 units across it on every screen shape, so a 9:16 screen shows
-    // 32 units from top to bottom, a taller phone more height, a landscape one the column in the
-    // middle with the background on either side.
+    // Fitted to the play column: PLAY_WIDTH units across it on every screen shape, so a 9:16 screen
+    // shows 22.4 units from top to bottom, a taller phone more height, a landscape one the column in
+    // the middle with the background on either side.
     camera.columnWidth = PLAY_WIDTH;
     return camera;
 }
@@ -59,7 +59,8 @@ void BuildLevel(Engine& engine, const GameContent& content) {
     engine.CreateObject("GameEventsManager").AddComponent<GameEventsManager>();
 
     auto& shooterPoint = engine.CreateObject("ShooterPoint");
-    shooterPoint.transform().SetPosition({0, -12, 0});
+    // 2.8 units above the bottom of a 9:16 view: room under the magazine for the shot counter.
+    shooterPoint.transform().SetPosition({0, -8.4f, 0});
 
     GameManager::Fields fields;
     fields.levels = content.levels;

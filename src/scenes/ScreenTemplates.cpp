@@ -20,6 +20,7 @@
 #include "presentation/SettingsPanel.h"
 #include "presentation/SwitchOffLook.h"
 #include "presentation/UIScaleWave.h"
+#include "scenes/ScreenLayout.h"
 #include "scenes/UiPieces.h"
 
 namespace scenes {
@@ -34,9 +35,9 @@ constexpr int PANEL_ORDER = 60;
 // Over every screen and panel: whatever was up, the game is paused now.
 constexpr int PAUSE_ORDER = 70;
 // The offer's canvas in world units: its 900-unit card spans about two thirds of the field.
-constexpr float OFFER_SCALE = 0.013f;
+constexpr float OFFER_SCALE = 0.013f * VIEW_SCALE;
 constexpr glm::vec2 OFFER_SIZE{900.0f, 620.0f};
-// The canvas's place (3 units above the shooter) is a quarter of the way up the card, so the card
+// The canvas's place (2.1 units above the shooter) is a quarter of the way up the card, so the card
 // clears the loaded projectiles below it.
 constexpr glm::vec2 OFFER_PIVOT{0.5f, 0.25f};
 

@@ -268,12 +268,12 @@ const BrokenCase BROKEN_CASES[] = {
     {"a huge number is printed the way it reads, not as 31 digits",
      {{OPENING, "\"x\": -3, \"y\": 2", "\"x\": 1e30, \"y\": 2"}},
      {{OPENING, "/formations/0",
-       "formation \"pair\" reaches outside the building area (x from -8.5 to 8.5, y from -9.75 to 11.25): its "
+       "formation \"pair\" reaches outside the building area (x from -5.95 to 5.95, y from -6.825 to 7.875): its "
        "/bubbles/0 at (1e+30, 2) with radius 0.5, and 4 more"}}},
     // Counts no playable file comes near, so the checks between every two parts stay quick.
     {"a formation of more bubbles than a phase could hold",
      {{PAIR, "", Row(AssetLoader::MAX_FORMATION_BUBBLES + 1)}},
-     {{PAIR, "/bubbles", "expected at most 1000 bubbles, found 1001 (a phase's building area holds about 400)"}}},
+     {{PAIR, "/bubbles", "expected at most 1000 bubbles, found 1001 (a phase's building area holds about 200)"}}},
     {"more source bubbles than any source needs",
      {{PAIR, "", Row(3, AssetLoader::MAX_SOURCE_BUBBLES + 1)}},
      {{PAIR, "/source/bubbles", "expected at most 16 source bubbles, found 17"}}},
@@ -289,7 +289,7 @@ const BrokenCase BROKEN_CASES[] = {
       {OPENING, "/formations/1", "formation \"caves/chain\" reaches outside the building area", false, true},
       {OPENING, "/formations/2",
        "the formations up to this one hold 3000 bubbles, more than the 2000 a phase may hold (its building area holds "
-       "about 400)"},
+       "about 200)"},
       {SECOND, "/formations/1", "formation \"caves/chain\" reaches outside the building area", false, true}}},
     {"a pile of bubbles in one spot is one line a bubble",
      {{PAIR, "{ \"x\": -1, \"y\": 0, \"color\": \"Red\" }",
@@ -400,15 +400,15 @@ const BrokenCase BROKEN_CASES[] = {
      {{OPENING, "\"pair\"", "\"ring\""}},
      {{OPENING, "/formations/0/formation", "formation \"ring\" not found (expected {dir}/formations/ring.json)"}}},
     {"a bubble outside the building area",
-     {{OPENING, "\"x\": -3, \"y\": 2", "\"x\": -8, \"y\": 2"}},
+     {{OPENING, "\"x\": -3, \"y\": 2", "\"x\": -5.45, \"y\": 2"}},
      {{OPENING, "/formations/0",
-       "formation \"pair\" reaches outside the building area (x from -8.5 to 8.5, y from -9.75 to 11.25): its "
-       "/bubbles/2 at (-9, 2) with radius 0.5"}}},
+       "formation \"pair\" reaches outside the building area (x from -5.95 to 5.95, y from -6.825 to 7.875): its "
+       "/bubbles/2 at (-6.45, 2) with radius 0.5"}}},
     {"a star outside by half its size",
-     {{SECOND, "\"y\": -4", "\"y\": -9.2"}},
+     {{SECOND, "\"y\": -4", "\"y\": -6.3"}},
      {{SECOND, "/formations/0",
-       "the inline formation reaches outside the building area (x from -8.5 to 8.5, y from -9.75 to 11.25): its "
-       "/source/star at (0, -9.2) with half size 0.7"}}},
+       "the inline formation reaches outside the building area (x from -5.95 to 5.95, y from -6.825 to 7.875): its "
+       "/source/star at (0, -6.3) with half size 0.7"}}},
     {"formations of one phase overlapping",
      {{OPENING, "\"x\": 3 }", "\"x\": -2 }"}},
      {{OPENING, "/formations/1",

@@ -41,7 +41,8 @@ protected:
     std::vector<std::pair<int, Bubble*>> BubblesByPhase() {
         std::vector<std::pair<int, Bubble*>> out;
         for (auto* formation : engine.FindObjectsOfType<BubbleFormation>()) {
-            const int phase = static_cast<int>(std::lround(formation->transform().parent()->position().y / 25.0f));
+            const int phase = static_cast<int>(
+                std::lround(formation->transform().parent()->position().y / GameManager::SpacingBetweenPhases));
             for (Bubble* bubble : formation->RemainingBubbles()) out.push_back({phase, bubble});
         }
         return out;
@@ -65,7 +66,7 @@ TEST_F(GameManagerTest, LevelOneIsBuiltInOneFrameWithEveryBubbleAttachedAndColou
 
     ASSERT_NE(engine.FindObjectOfType<Walls>(), nullptr);
     ASSERT_NE(manager().Shooter(), nullptr);
-    EXPECT_EQ(manager().Shooter()->transform().position(), glm::vec3(0, -12, 0));
+    EXPECT_EQ(manager().Shooter()->transform().position(), glm::vec3(0, -8.4f, 0));
     EXPECT_EQ(manager().Shooter()->transform().parent()->gameObject().name, "ShooterPoint");
     EXPECT_NE(engine.Find("ProjectilesBeingShotParent"), nullptr);
     ASSERT_NE(manager().CurrentPhase(), nullptr);
@@ -99,12 +100,12 @@ TEST_F(GameManagerTest, LevelOneIsBuiltInOneFrameWithEveryBubbleAttachedAndColou
     EXPECT_TRUE(engine.FindObjectsOfType<BubbleColorPicker>().empty());
 }
 
-TEST_F(GameManagerTest, PhasesStack25UnitsApartAndTheCameraGlidesDownOneSecondPerPhase) {
+TEST_F(GameManagerTest, PhasesStack22UnitsApartAndTheCameraGlidesDownOneSecondPerPhase) {
     const struct {
         int32_t finished;
         std::vector<float> phaseHeights;
     } cases[] = {
-        {0, {0}}, {1, {0, 25, 50, 75}}, {2, {0, 25, 50}},  // the last: the rotation level
+        {0, {0}}, {1, {0, 22, 44, 66}}, {2, {0, 22, 44}},  // the last: the rotation level
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.finished + 1));

@@ -108,7 +108,7 @@ TEST_F(ProgressionTest, ClearingAPhaseSlidesTheRestDownAfterTheDelayAndStartsThe
     EXPECT_FALSE(first) << "the cleared phase goes with everything still in it";
     LevelPhase* next = Manager().CurrentPhase();
     ASSERT_NE(next, nullptr);
-    EXPECT_FLOAT_EQ(next->transform().position().y, 25.0f);
+    EXPECT_FLOAT_EQ(next->transform().position().y, 22.0f);
 
     StepSeconds(0.4f);
     EXPECT_EQ(events.Count("phase started"), 0);
@@ -119,7 +119,7 @@ TEST_F(ProgressionTest, ClearingAPhaseSlidesTheRestDownAfterTheDelayAndStartsThe
     float highest = 0.0f;
     for (auto* phase : engine.FindObjectsOfType<LevelPhase>())
         highest = std::max(highest, phase->transform().position().y);
-    EXPECT_NEAR(highest, 25.0f, 1e-4f) << "the whole stack slides one place";
+    EXPECT_NEAR(highest, 22.0f, 1e-4f) << "the whole stack slides one place";
     EXPECT_EQ(GameData::TotalPlayerCurrency(), Worth());
 }
 
@@ -166,7 +166,7 @@ TEST_P(LossTest, OutOfShotsShowsTheOfferWhenTheGemsCoverThePriceElseTheFailScree
         ASSERT_EQ(offers.size(), 1u);
         EXPECT_EQ(offers[0]->transform().parent(), &Shooter().transform());
         EXPECT_EQ(glm::vec2(offers[0]->transform().position()),
-                  glm::vec2(Shooter().transform().position()) + glm::vec2(0.0f, 3.0f));
+                  glm::vec2(Shooter().transform().position()) + glm::vec2(0.0f, 2.1f));
         const auto texts = TextsOf(*offers[0]);
         EXPECT_NE(std::find(texts.begin(), texts.end(), "150"), texts.end());
         EXPECT_NE(std::find(texts.begin(), texts.end(), "+5"), texts.end());

@@ -108,6 +108,19 @@ protected:
     BubbleShooter& Shooter() const { return *Manager().Shooter(); }
     BubbleMagazine& Magazine() const { return *Shooter().Magazine(); }
 
+    /// Whether anything a shot can hit, but the loaded shots, hangs within a bubble's width of the
+    /// magazine.
+    bool GrownOntoTheShooter() {
+        const glm::vec2 magazine(Magazine().transform().position());
+        for (IGetHitByBubbles* hittable : engine.FindObjectsOfType<IGetHitByBubbles>()) {
+            const auto& component = dynamic_cast<const engine::Component&>(*hittable);
+            if (component.transform().IsChildOf(Magazine().transform())) continue;
+            const Hittable h = Describe(*hittable);
+            if (glm::distance(h.centre, magazine) < h.radius + 1.5f) return true;
+        }
+        return false;
+    }
+
     /// Nothing in flight, the next projectile in its slot, and the board as it was a frame ago:
     /// every body at rest where it stood, the camera still, no bubble gone.
     bool StillThisFrame() {
@@ -195,8 +208,10 @@ TEST_F(AimLineTruthTest, ShotsAlongRandomAimsFirstTouchWhatTheLineSaidTheyWould)
         SCOPED_TRACE("levels finished " + std::to_string(finished));
         StartLevel(finished);
         for (int aim = 0; aim < AIMS_PER_LEVEL; ++aim) {
-            if (!WaitSettled()) {
-                StartLevel(finished);  // won, lost, or out of shots: play it again from the start
+            if (!WaitSettled() || GrownOntoTheShooter()) {
+                // Won, lost, or out of shots; or random aims have grown a formation down onto the
+                // shooter, where the shot would start against it: play it again from the start.
+                StartLevel(finished);
                 ASSERT_TRUE(WaitSettled()) << "the level never settled after loading";
             }
             const auto* line = Shooter().GetComponent<BubbleShooterProjectionLine>();

@@ -104,8 +104,8 @@ TEST_F(LayoutPicturesTest, EveryScreenShapeKeepsTheHudAndTheBoardInProportionAnd
                 StartLevel(level - 1);
                 StepSeconds(static_cast<float>(Manager().Level().phasesPrefabs.size()) + 1.5f);  // the glide is over
                 // Aiming up to the left: the line rebounds toward the ceiling.
-                PressAt(Above(0.0f) + glm::vec2(-6.0f, 9.0f));
-                MoveTo(Above(0.0f) + glm::vec2(-7.0f, 9.0f));
+                PressAt(Above(0.0f) + glm::vec2(-4.2f, 6.3f));
+                MoveTo(Above(0.0f) + glm::vec2(-4.9f, 6.3f));
                 StepSeconds(0.2f);
 
                 const engine::PlayColumn::Rect column = graphics().playColumn();

@@ -1,12 +1,15 @@
 // The real level scene on screens of many shapes and sizes, notches included: the walls leave the
 // whole building area every phase is checked against when it loads (so every shipped phase frames
-// fully), the ceiling sits under every piece of the HUD, and the HUD stays inside the column.
+// fully), the ceiling sits under every piece of the HUD, the HUD stays inside the column, and a
+// bubble is big enough to see and aim at with a thumb.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
 
+#include "bubbles/Bubble.h"
 #include "data/PhaseAsset.h"
+#include "platform/physics/CircleCollider2D.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/ui/RectTransform.h"
@@ -32,7 +35,7 @@ protected:
     }
 };
 
-TEST_P(PlayAreaTest, WallsHoldTheBuildingAreaAndTheHudStaysAboveTheCeiling) {
+TEST_P(PlayAreaTest, WallsHoldTheBuildingAreaTheHudStaysAboveTheCeilingAndABubbleFitsAThumb) {
     auto& graphics = engine.Service<engine::Graphics>();
     graphics.SetOffscreenSize(GetParam().size);
     graphics.SetSafeInsets(GetParam().insets);
@@ -56,6 +59,18 @@ TEST_P(PlayAreaTest, WallsHoldTheBuildingAreaAndTheHudStaysAboveTheCeiling) {
 
     // Every piece of the HUD above the ceiling and inside the column, on screen.
     const engine::PlayColumn::Rect column = graphics.playColumn();
+
+    // A bubble big enough for a thumb: at most 12.86 across the column (42 pixels or more on a
+    // 540-pixel phone), so no row of the board holds more than 13.
+    const auto bubbles = engine.FindObjectsOfType<Bubble>();
+    ASSERT_FALSE(bubbles.empty());
+    const auto* collider = bubbles.front()->GetComponent<engine::CircleCollider2D>();
+    ASSERT_NE(collider, nullptr);
+    const glm::vec3 centre = bubbles.front()->transform().position();
+    const float diameter = camera.WorldToScreenPoint(centre + glm::vec3(collider->radius(), 0.0f, 0.0f)).x -
+                           camera.WorldToScreenPoint(centre - glm::vec3(collider->radius(), 0.0f, 0.0f)).x;
+    EXPECT_LE(column.size.x / diameter, 18.0f / 1.4f)
+        << diameter << " pixels across a " << column.size.x << "-pixel column";
     const float ceilingOnScreen = camera.WorldToScreenPoint(middle + glm::vec3(0.0f, ceiling, 0.0f)).y;
     for (const char* piece : {"SettingsButton", "LevelLabel", "ProgressBar", "GemLabel"}) {
         SCOPED_TRACE(piece);

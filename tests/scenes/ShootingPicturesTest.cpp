@@ -33,13 +33,13 @@ TEST_F(ShootingPicturesTest, AimingOffTheLeftWallShowsTheReboundThenTheShotFlies
     StartLevel(1);  // level 2: two loaded, the swap control showing
     WaitSettled();
     // Low and to the left: the path meets the side wall before anything it could stick to.
-    PressAt(Above(2.5f) + glm::vec2(-5.0f, 0.0f));
+    PressAt(Above(1.75f) + glm::vec2(-3.5f, 0.0f));
     Step(3);
     Picture("aim-rebound");
     ASSERT_GE(Line().positionCount(), 3) << "the line shows at least one rebound";
     const glm::vec3 bounce = Line().GetPosition(1);
-    EXPECT_LT(bounce.x, -7.0f) << "the first corner is at the left wall";
-    ReleaseAt(Above(2.5f) + glm::vec2(-5.0f, 0.0f));
+    EXPECT_LT(bounce.x, -4.9f) << "the first corner is at the left wall";
+    ReleaseAt(Above(1.75f) + glm::vec2(-3.5f, 0.0f));
     Step(2);
     EXPECT_EQ(Line().positionCount(), 0) << "hidden the frame the shot leaves";
     Step(12);

@@ -116,7 +116,11 @@ TEST_F(BubbleShooterTest, AShotLeavesFromTheMagazineTowardsTheAimAndIsHeldInFlig
     PressAt(aim);
     Step();
     const glm::vec2 from(Magazine().transform().position());
-    EXPECT_EQ(Shooter().AimDirection(), glm::normalize(aim - from));
+    // The finger's point goes through the screen's pixels, so the aim point is the drag's to within
+    // a rounding, and the direction is exactly the one toward it.
+    EXPECT_LT(glm::distance(Shooter().AimPoint(), aim), 1e-4f);
+    const glm::vec2 toAim = Shooter().AimPoint() - from;
+    EXPECT_EQ(Shooter().AimDirection(), toAim / glm::length(toAim));
     ReleaseAt(aim);
     Step();
     ASSERT_TRUE(checkedAtShot);
@@ -132,7 +136,7 @@ TEST_F(BubbleShooterTest, AShotLeavesFromTheMagazineTowardsTheAimAndIsHeldInFlig
 TEST_F(BubbleShooterTest, InputDuringAFlightIsLostNotKeptForTheLanding) {
     WaitWarmUp();
     // Off the far wall and back: a long flight.
-    TapAt(Above(3.0f) + glm::vec2(-8.0f, 0.0f));
+    TapAt(Above(0.84f) + glm::vec2(-5.6f, 0.0f));
     ASSERT_EQ(shots, 1);
     ASSERT_TRUE(Shooter().SomethingIsBeingShot());
     PressAt(Above());

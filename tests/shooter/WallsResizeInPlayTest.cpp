@@ -33,14 +33,14 @@ TEST_F(WallsResizeInPlayTest, AResizeDuringTheOpeningGlideKeepsTheWallsOnTheView
     ASSERT_NEAR(camera.transform().position().y, 0.0f, 1e-4f) << "the glide is over";
 
     // The walls lie on the edges of the play column as it now is: 3:4 is wider than the column,
-    // so it stands 540 pixels wide in the middle, the side walls 9 units out, the ceiling under
+    // so it stands 540 pixels wide in the middle, the side walls 6.3 units out, the ceiling under
     // the HUD's band.
     const engine::PlayColumn::Rect column = engine.Service<engine::Graphics>().playColumn();
     ASSERT_EQ(column, (engine::PlayColumn::Rect{{90.0f, 0.0f}, {540.0f, 960.0f}}));
     const glm::vec3 a = camera.ScreenToWorldPoint({column.min, 0.0f});
     const glm::vec3 b = camera.ScreenToWorldPoint({column.max(), 0.0f});
-    EXPECT_NEAR(a.x, -9.0f, 1e-4f);
-    EXPECT_NEAR(b.x, 9.0f, 1e-4f);
+    EXPECT_NEAR(a.x, -6.3f, 1e-4f);
+    EXPECT_NEAR(b.x, 6.3f, 1e-4f);
     const float ceiling = b.y - scenes::HUD_BAND_WORLD + 0.25f;
     for (const auto& [name, expected] :
          {std::pair{"Left", glm::vec2(a.x, 0.0f)}, std::pair{"Right", glm::vec2(b.x, 0.0f)},
@@ -52,7 +52,7 @@ TEST_F(WallsResizeInPlayTest, AResizeDuringTheOpeningGlideKeepsTheWallsOnTheView
 
     // Low to the left: off the left wall and up into the formation (or spent on the walls).
     WaitSettled();
-    TapAt(Above(0.0f) + glm::vec2(-6.0f, 2.0f));
+    TapAt(Above(0.0f) + glm::vec2(-4.2f, 1.4f));
     ASSERT_TRUE(Shooter().SomethingIsBeingShot()) << "the shot was fired";
     EXPECT_TRUE(WaitLanded(static_cast<int>(3.0f / DT))) << "the shot flew on past where the walls should be";
 }

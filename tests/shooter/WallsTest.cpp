@@ -215,12 +215,13 @@ INSTANTIATE_TEST_SUITE_P(Shots, WallsShotTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WallsTest, RailsTintOnlyTheirInnerQuarterUnitAndFaintly) {
-    Camera& camera = MakeCamera({540, 960}, 16.0f, {0, 0, -10});
+    // The level's zoom on a 9:16 phone: 12.6 units across, 22.4 high.
+    Camera& camera = MakeCamera({540, 960}, 11.2f, {0, 0, -10});
     Spawn();
     Step();
     auto& graphics = engine.Service<Graphics>();
     const Color background = camera.backgroundColor;
-    // 30 pixels a unit: each rail shows 7.5 pixels.
+    // About 43 pixels a unit: each rail shows 10.7 pixels.
     struct Probe {
         const char* what;
         glm::ivec2 rail;   // inside the visible part of a rail
@@ -228,7 +229,7 @@ TEST_F(WallsTest, RailsTintOnlyTheirInnerQuarterUnitAndFaintly) {
     } probes[] = {{"left", {3, 480}, {12, 480}},
                   {"right", {536, 480}, {527, 480}},
                   {"bottom", {270, 3}, {270, 12}},
-                  // The ceiling hangs whole under the HUD band: 832.5 to 847.5 pixels up.
+                  // The ceiling hangs whole under the HUD band: 835 to 856 pixels up.
                   {"top", {270, 840}, {270, 829}}};
     for (const Probe& probe : probes) {
         SCOPED_TRACE(probe.what);

@@ -31,14 +31,14 @@ private:
 
 /// The real "Level" scene of an asset set, played the way a player plays it: pointer presses,
 /// drags and releases at the screen points of world positions, through the engine's input.
-/// The fixture set "shooting" has one formation per phase: a source at (0, 4) with a row of
+/// The fixture set "shooting" has one formation per phase: a source at (0, 2.8) with a row of
 /// three bubbles to its right, so a shot straight up hits the source and clears the phase.
 class ShootingFixture : public GameFixture {
 protected:
     /// The phase being played: its source, and the last bubble of its row, which a shot from the
     /// magazine reaches without touching the source.
-    static constexpr glm::vec2 SOURCE{0.0f, 4.0f};
-    static constexpr glm::vec2 ROW_END{3.5f, 4.0f};
+    static constexpr glm::vec2 SOURCE{0.0f, 2.8f};
+    static constexpr glm::vec2 ROW_END{3.5f, 2.8f};
 
     explicit ShootingFixture(const std::string& assets = FixtureAssets("shooting")) : GameFixture(assets) {}
 
