@@ -14,9 +14,12 @@ public:
     static constexpr std::string_view LAST_BACKGROUND_KEY = "lastbackgroundkey";
     static constexpr std::string_view MUSIC_SETTING_KEY = "musicsettingkey";
     static constexpr std::string_view HAPTICS_SETTING_KEY = "hapticsettingkey";
+    static constexpr std::string_view SYMBOLS_SETTING_KEY = "symbolssettingkey";
 
     /// Raised after every write of the gem total, changed or not.
     static inline engine::OwnedEvent<GameData> OnCurrencyChanged;
+    /// Raised after every write of the symbols switch, so bubbles already in play follow it.
+    static inline engine::OwnedEvent<GameData> OnSymbolsSettingChanged;
 
     static int32_t TotalPlayerCurrency();
     static void SetTotalPlayerCurrency(int32_t value);
@@ -35,4 +38,10 @@ public:
     /// Off by default on Android (vibration there is opt-in), on elsewhere.
     static bool HapticsSetting();
     static void SetHapticsSetting(bool on);
+
+    /// The colour symbols on bubbles. Off unless the store holds a non-zero value: most players
+    /// tell the colours apart without them, and on a small bubble a shape is clutter to them; a
+    /// player who needs them turns them on once, from the settings the gear opens.
+    static bool SymbolsSetting();
+    static void SetSymbolsSetting(bool on);
 };

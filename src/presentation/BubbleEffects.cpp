@@ -60,6 +60,7 @@ bool IsEnginePart(const engine::Component& component) {
 void BubbleEffects::Awake() {
     _bubble = GetComponent<Bubble>();
     _liquid = GetComponentInChildren<BubbleLiquid>(true);
+    _symbol = GetComponentInChildren<BubbleSymbolView>(true);
 }
 
 void BubbleEffects::Start() { StartCoroutine(Co_FillLiquid()); }
@@ -101,6 +102,10 @@ void BubbleEffects::ShowPop() {
         if (engine::SceneObject* particles = data->ExplodeParticlesPrefab())
             engine.Instantiate(*particles, p + PARTICLES_OFFSET, particles->transform().rotation());
     }
+}
+
+void BubbleEffects::ShowColor(const BubbleData& data) {
+    if (_symbol) _symbol->Show(data.Symbol());
 }
 
 void BubbleEffects::Disconnect() {

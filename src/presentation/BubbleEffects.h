@@ -10,6 +10,7 @@
 #include "platform/coroutine/Coroutine.h"
 #include "platform/events/Event.h"
 #include "presentation/BubbleLiquid.h"
+#include "presentation/BubbleSymbolView.h"
 
 /// A bubble's visible moments: the slide into its slot, the pop, the fall-away and the liquid
 /// settling when the bubble is made.
@@ -28,6 +29,8 @@ public:
     void AttachToFormation(glm::vec3 startPos) override;
     /// The splatter decal and the colour's burst particles where the bubble pops.
     void ShowPop() override;
+    /// The colour's symbol on the bubble (shown while symbols are switched on).
+    void ShowColor(const BubbleData& data) override;
     /// Lets the bubble fall out of play.
     void Disconnect();
     /// Fills the liquid to the brim, holds it there for 0.2 to 0.5 s of game time, then lets it
@@ -43,4 +46,5 @@ private:
 
     engine::Ref<Bubble> _bubble;
     engine::Ref<BubbleLiquid> _liquid;
+    engine::Ref<BubbleSymbolView> _symbol;
 };
