@@ -30,7 +30,7 @@ Outline Box(glm::vec2 half) { return {{-half.x, -half.y}, {half.x, -half.y}, {ha
 // same pixels: a small dot against a wide ring, a square against a thin bar.
 std::vector<Outline> ShapeOf(BubbleSymbol symbol) {
     switch (symbol) {
-        case BubbleSymbol::Dot: return {Regular(24, 0.22f)};
+        case BubbleSymbol::Dot: return {Regular(16, 0.22f)};
         case BubbleSymbol::Triangle: {
             // Its centre of area on the bubble's centre; the corners reach the unit box's rim.
             Outline triangle = Regular(3, 0.5f);
@@ -63,7 +63,7 @@ std::vector<Outline> ShapeOf(BubbleSymbol symbol) {
         case BubbleSymbol::Bar: return {Box({0.45f, 0.14f})};
         case BubbleSymbol::Ring: {
             // A band of short pieces, each a convex quad; drawn in one colour they read as one ring.
-            constexpr int PIECES = 28;
+            constexpr int PIECES = 18;
             const float inner = 0.27f, outer = 0.45f;
             std::vector<Outline> ring;
             for (int i = 0; i < PIECES; ++i) {
