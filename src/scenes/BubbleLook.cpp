@@ -102,6 +102,8 @@ void MakeBubble(Engine& engine, SceneObject& bubble) {
     symbol.transform().SetLocalScale(glm::vec3(SYMBOL_SIZE));
     auto& ink = symbol.AddComponent<SpriteRenderer>();
     ink.color = BubbleSymbolView::INK;
+    // Like the glass's highlights, the symbol stays the right way up while a formation swings.
+    ink.upright = true;
     ink.sortingOrder = SortingOrder::Symbol;
     ink.SetEnabled(false);
     symbol.AddComponent<BubbleSymbolView>().renderer = ink;
