@@ -4,8 +4,8 @@
 #include <string_view>
 
 /// The shape drawn on a bubble of a colour when the player has symbols switched on, so a colour can
-/// be told by its shape as well. Each colour of the bubble set has its own, by its place in the set.
-/// The shapes keep apart when a swinging formation turns them: a round dot against a ring, three
+/// be told by its shape as well. Each colour of the bubble set names its own (by default the one at
+/// its place in the set). Drawn upright on every bubble: a small dot against a wide ring, three
 /// corners against four against five points, a cross against a single bar.
 enum class BubbleSymbol : uint8_t { Dot, Triangle, Square, Star, Plus, Bar, Ring };
 
