@@ -36,6 +36,7 @@ void Bubble::Initialize(std::shared_ptr<const BubbleData> data) {
     }
     _collider = GetComponent<engine::CircleCollider2D>();
     _effects = GetComponent<IBubbleEffects>();
+    if (_effects && _data) _effects->ShowColor(*_data);
 }
 
 void Bubble::Pop() { PopShowing(&IBubbleEffects::ShowPop); }

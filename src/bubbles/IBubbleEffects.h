@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/vec3.hpp>
 
+class BubbleData;
+
 /// What a bubble shows of its own moments. The bubble decides and announces them; the effects on
 /// its object only draw them, so a bubble without effects plays exactly the same.
 class IBubbleEffects {
@@ -15,6 +17,9 @@ public:
     /// The bubble has just been placed in its slot after touching the formation at `startPos`:
     /// the visuals start there and ease into the slot.
     virtual void AttachToFormation(glm::vec3 startPos) = 0;
+    /// The bubble has just been given its colour (made, or handed out by the magazine): whatever
+    /// shows the colour beyond the tinted glass and liquid follows it.
+    virtual void ShowColor(const BubbleData& data) = 0;
 
 protected:
     ~IBubbleEffects() = default;

@@ -17,6 +17,7 @@
 
 #include "data/AssetJsonReader.h"
 #include "data/BubbleColorNames.h"
+#include "data/BubbleSymbol.h"
 #include "data/FormationGeometry.h"
 #include "platform/storage/AssetFolder.h"
 
@@ -234,9 +235,10 @@ private:
         if (!list) return;
         _bubbleSetSize = list->size();
         std::map<std::string, std::string> firstWithName;
+        std::map<int, std::string> firstWithSymbol;
         for (size_t i = 0; i < list->size(); ++i) {
             Fields entry(reader, &(*list)[i], AssetJsonReader::Child("/bubbles", i),
-                         {"name", "color", "gloss", "splatterColor", "particles"});
+                         {"name", "color", "gloss", "splatterColor", "symbol", "particles"});
             BubbleColorAsset colour;
             if (entry.String("name", colour.name, REQUIRED) && entry.Has("name")) {
                 const auto [first, inserted] = firstWithName.emplace(colour.name, entry.pointer());
@@ -248,6 +250,17 @@ private:
             entry.Colour("color", colour.color, REQUIRED);
             entry.Float("gloss", colour.gloss, FloatRange::Between(0, 1));
             entry.Colour("splatterColor", colour.splatterColor);
+            int symbol = static_cast<int>(BubbleSymbolAt(i));
+            if (entry.Choice("symbol", symbol, BUBBLE_SYMBOL_NAMES) && entry.valid()) {
+                colour.symbol = static_cast<BubbleSymbol>(symbol);
+                // A set of more than seven colours cannot give each its own: a warning, not a fault.
+                const auto [first, inserted] = firstWithSymbol.emplace(symbol, entry.pointer());
+                if (!inserted)
+                    reader.Warn(entry.Has("symbol") ? entry.PointerOf("symbol") : entry.pointer(),
+                                "symbol \"" + std::string(BUBBLE_SYMBOL_NAMES[static_cast<size_t>(symbol)]) +
+                                    "\" is also the symbol of the colour at " + first->second +
+                                    ": with symbols on, the two look alike");
+            }
             colour.particles.color = colour.color;
             Fields particles = entry.Object("particles", {"count", "color", "size", "speed", "lifetime"});
             particles.Unsigned("count", colour.particles.count, {1, 64});

@@ -66,3 +66,10 @@ bool GameData::HapticsSetting() {
 }
 
 void GameData::SetHapticsSetting(bool on) { Write(HAPTICS_SETTING_KEY, on ? 1 : 0); }
+
+bool GameData::SymbolsSetting() { return Read(SYMBOLS_SETTING_KEY, 0) != 0; }
+
+void GameData::SetSymbolsSetting(bool on) {
+    Write(SYMBOLS_SETTING_KEY, on ? 1 : 0);
+    OnSymbolsSettingChanged.Invoke();
+}

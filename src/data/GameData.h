@@ -17,9 +17,12 @@ public:
     /// Followed by the level number: "beststarslevel7".
     static constexpr std::string_view BEST_STARS_KEY_PREFIX = "beststarslevel";
     static constexpr int32_t MAX_STARS = 3;
+    static constexpr std::string_view SYMBOLS_SETTING_KEY = "symbolssettingkey";
 
     /// Raised after every write of the gem total, changed or not.
     static inline engine::OwnedEvent<GameData> OnCurrencyChanged;
+    /// Raised after every write of the symbols switch, so bubbles already in play follow it.
+    static inline engine::OwnedEvent<GameData> OnSymbolsSettingChanged;
 
     static int32_t TotalPlayerCurrency();
     static void SetTotalPlayerCurrency(int32_t value);
@@ -43,4 +46,10 @@ public:
     /// Off by default on Android (vibration there is opt-in), on elsewhere.
     static bool HapticsSetting();
     static void SetHapticsSetting(bool on);
+
+    /// The colour symbols on bubbles. Off unless the store holds a non-zero value: most players
+    /// tell the colours apart without them, and on a small bubble a shape is clutter to them; a
+    /// player who needs them turns them on once, from the settings the gear opens.
+    static bool SymbolsSetting();
+    static void SetSymbolsSetting(bool on);
 };

@@ -64,6 +64,7 @@ bool IsEnginePart(const engine::Component& component) {
 void BubbleEffects::Awake() {
     _bubble = GetComponent<Bubble>();
     _liquid = GetComponentInChildren<BubbleLiquid>(true);
+    _symbol = GetComponentInChildren<BubbleSymbolView>(true);
 }
 
 void BubbleEffects::Start() { StartCoroutine(Co_FillLiquid()); }
@@ -132,6 +133,10 @@ void BubbleEffects::ShowFall() {
     // Over the bubbles it falls past, the liquid still under its own glass.
     for (engine::MeshRenderer* renderer : visuals.GetComponentsInChildren<engine::MeshRenderer>())
         renderer->sortingOrder += FALLING_ORDER_LIFT;
+}
+
+void BubbleEffects::ShowColor(const BubbleData& data) {
+    if (_symbol) _symbol->Show(data.Symbol());
 }
 
 void BubbleEffects::Disconnect() {

@@ -10,6 +10,7 @@
 #include "platform/coroutine/Coroutine.h"
 #include "platform/events/Event.h"
 #include "presentation/BubbleLiquid.h"
+#include "presentation/BubbleSymbolView.h"
 
 class BubbleData;
 
@@ -35,6 +36,8 @@ public:
     void ShowFall() override;
     /// The decal and the burst particles of `data`'s colour at `at`.
     static void ShowBurst(engine::Engine& engine, const BubbleData& data, glm::vec3 at);
+    /// The colour's symbol on the bubble (shown while symbols are switched on).
+    void ShowColor(const BubbleData& data) override;
     /// Lets the bubble fall out of play.
     void Disconnect();
     /// Fills the liquid to the brim, holds it there for 0.2 to 0.5 s of game time, then lets it
@@ -50,4 +53,5 @@ private:
 
     engine::Ref<Bubble> _bubble;
     engine::Ref<BubbleLiquid> _liquid;
+    engine::Ref<BubbleSymbolView> _symbol;
 };

@@ -24,6 +24,9 @@ void SettingsPanel::InitializeUI() {
     const bool haptics = GameData::HapticsSetting();
     Show(hapticsOnIcon, haptics);
     Show(hapticsOffIcon, !haptics);
+    const bool symbols = GameData::SymbolsSetting();
+    Show(symbolsOnIcon, symbols);
+    Show(symbolsOffIcon, !symbols);
 }
 
 void SettingsPanel::ToggleSounds() {
@@ -36,6 +39,12 @@ void SettingsPanel::ToggleSounds() {
 void SettingsPanel::ToggleHaptics() {
     GameData::SetHapticsSetting(!GameData::HapticsSetting());
     engine::Haptics::SetHapticsActive(GameData::HapticsSetting());
+    InitializeUI();
+}
+
+void SettingsPanel::ToggleSymbols() {
+    // The bubbles in play hear the store's event and follow it.
+    GameData::SetSymbolsSetting(!GameData::SymbolsSetting());
     InitializeUI();
 }
 

@@ -8,8 +8,10 @@
 #include "platform/animation/AnimatorController.h"
 #include "platform/physics/CircleCollider2D.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/SpriteRenderer.h"
 #include "presentation/BubbleEffects.h"
 #include "presentation/BubbleLiquid.h"
+#include "presentation/BubbleSymbolView.h"
 
 namespace scenes {
 
@@ -18,14 +20,19 @@ using namespace engine;
 namespace {
 
 constexpr float BUBBLE_RADIUS = 0.5f;
-constexpr float LIQUID_SCALE = 0.9f;
-// The liquid's level at its usual fillAmount of 0.8: a little over half full reads as a filled
-// glass at a glance, and leaves room to see the surface tilt.
+// The liquid fills the glass up to its thin rim, so the whole bubble reads as its colour.
+constexpr float LIQUID_SCALE = 0.94f;
+// The liquid's level at its usual fillAmount of 0.8: nearly full, so the bubble reads as coloured
+// all over at a glance, with a sliver of glass left at the top where the surface can be seen
+// tilting and swaying under the highlight.
 constexpr float LIQUID_FILL_AMOUNT = 0.8f;
-constexpr float LIQUID_FILL = 0.62f;
+constexpr float LIQUID_FILL = 0.8f;
 // The level is measured down from the centre of the liquid's bounds; lifting that centre by the
 // difference (in the liquid's own units) makes LIQUID_FILL_AMOUNT draw as LIQUID_FILL.
 constexpr float LIQUID_LEVEL_CENTRE = (LIQUID_FILL_AMOUNT - LIQUID_FILL) / LIQUID_SCALE;
+// A symbol spans half the bubble: big enough to make out on a phone, small enough to leave the
+// colour all round it.
+constexpr float SYMBOL_SIZE = 0.5f;
 // A source is the target: warm, clear glass that stands apart from every bubble colour.
 constexpr Color SOURCE_GLASS = Color::FromHex(0xfff1c9);
 
@@ -89,6 +96,17 @@ void MakeBubble(Engine& engine, SceneObject& bubble) {
     look.parentBubble = owner;
     look.mesh = body.mesh.bounds();
     look.mesh.center.y = LIQUID_LEVEL_CENTRE;
+
+    // The symbol stays drawn off until the bubble has a colour and the player wants symbols.
+    SceneObject& symbol = engine.CreateObject("Symbol", &container.transform());
+    symbol.transform().SetLocalScale(glm::vec3(SYMBOL_SIZE));
+    auto& ink = symbol.AddComponent<SpriteRenderer>();
+    ink.color = BubbleSymbolView::INK;
+    // Like the glass's highlights, the symbol stays the right way up while a formation swings.
+    ink.upright = true;
+    ink.sortingOrder = SortingOrder::Symbol;
+    ink.SetEnabled(false);
+    symbol.AddComponent<BubbleSymbolView>().renderer = ink;
 }
 
 void AddSourceGlass(Engine& engine, SceneObject& sourceBubble, float radius) {

@@ -18,18 +18,21 @@ inline constexpr int Walls = -10;
 inline constexpr int ShooterBase = -5;
 inline constexpr int Liquid = 10;
 inline constexpr int Glass = 11;
-inline constexpr int SourceGlass = 12;
-inline constexpr int Star = 13;
+// A colour's symbol, over its bubble's glass.
+inline constexpr int Symbol = 12;
+inline constexpr int SourceGlass = 13;
+inline constexpr int Star = 14;
 // Bursts draw over every bubble and star; a destroyed source's burst over any pop beside it.
-inline constexpr int PopBurst = 14;
-inline constexpr int SourceBurst = 15;
+inline constexpr int PopBurst = 15;
+inline constexpr int SourceBurst = 16;
 inline constexpr int Shooter = 20;
 }  // namespace SortingOrder
 
 /// Makes `bubble` a standard bubble: `Bubble`, its `BubbleEffects` with an animator playing
 /// "Attach" and "Disconnect" on the container, a circle collider of radius 0.5 and, in the
 /// container, the glass over the liquid (with its `BubbleLiquid`), both untinted until the
-/// bubble gets its colour.
+/// bubble gets its colour, and over them the colour's symbol (its `BubbleSymbolView`), shown while
+/// symbols are switched on.
 void MakeBubble(engine::Engine& engine, engine::SceneObject& bubble);
 
 /// A source bubble's glass, of world radius `radius`, under `parent`.

@@ -87,7 +87,8 @@ GameContent GameContent::Build(Engine& engine, const GameAssets& assets) {
         material.color = colour.color;
         material.gloss = colour.gloss;
         SceneObject& pop = BuildBubblePopTemplate(engine, colour);
-        colours.push_back(std::make_shared<const BubbleData>(material, colour.splatterColor, Ref<SceneObject>(pop)));
+        colours.push_back(
+            std::make_shared<const BubbleData>(material, colour.splatterColor, Ref<SceneObject>(pop), colour.symbol));
     }
     content.bubbleSet = std::make_shared<const BubbleSetData>(std::move(colours));
 

@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "presentation/BubbleSymbolView.h"
 #include "presentation/SettingsPanel.h"
 #include "presentation/SwitchOffLook.h"
 #include "presentation/UIScaleWave.h"
@@ -316,6 +317,7 @@ namespace {
 constexpr float SWITCH_SIZE = 150.0f;
 const Color SOUND_FACE = Color::FromHex(0x3d9be9);
 const Color HAPTICS_FACE = Color::FromHex(0x9b6cf0);
+const Color SYMBOLS_FACE = Color::FromHex(0x2fae8e);
 const Color GLYPH = Color::White();
 
 // An "off" icon is drawn pale on the greyed face (see Slash), in greys only; opaque, so
@@ -413,6 +415,26 @@ SceneObject& PhoneIcon(Engine& engine, Transform& face, const char* name, float 
     return icon;
 }
 
+/// Three of the bubbles' symbols, a dot, a triangle and a square, as they show on the bubbles.
+SceneObject& SymbolsIcon(Engine& engine, Transform& face, const char* name, float size, bool on) {
+    SceneObject& icon = UiStretched(engine, face, name);
+    Transform& at = icon.transform();
+    const Color color = Glyph(on);
+    const struct {
+        BubbleSymbol symbol;
+        glm::vec2 at;
+        float size;
+    } pieces[] = {{BubbleSymbol::Triangle, {0.0f, 0.14f}, 0.3f},
+                  {BubbleSymbol::Dot, {-0.16f, -0.13f}, 0.3f},
+                  {BubbleSymbol::Square, {0.16f, -0.13f}, 0.27f}};
+    for (const auto& piece : pieces) {
+        SceneObject& shape = UiElement(engine, at, "Shape", piece.at * size, glm::vec2(piece.size * size));
+        Shape(shape, BubbleSymbolView::SpriteOf(piece.symbol), color);
+    }
+    if (!on) Slash(engine, at, size);
+    return icon;
+}
+
 /// A row of the panel: a rounded well with the setting's name on the left and its round switch
 /// on the right, whose face is returned for the icons.
 Button& SwitchRow(Engine& engine, Transform& content, const char* rowName, const char* buttonName, std::string title,
@@ -433,7 +455,7 @@ SceneObject& BuildSettingsPanelTemplate(Engine& engine) {
     SceneObject& root = OverlayRoot(engine, "SettingsPanel", PANEL_ORDER);
     // The game is paused behind the panel: the dim takes every press its controls do not.
     root.transform().Find("Dim")->gameObject().AddComponent<TouchBlocker>();
-    const glm::vec2 cardSize{820.0f, 900.0f};
+    const glm::vec2 cardSize{820.0f, 1100.0f};
     SceneObject& card = Card(engine, root.transform(), {0.0f, 0.0f}, cardSize);
     Transform& on = card.transform();
     TitleRibbon(engine, on, cardSize.y, ROYAL, "Settings");
@@ -443,18 +465,24 @@ SceneObject& BuildSettingsPanelTemplate(Engine& engine) {
     auto& panel = root.AddComponent<SettingsPanel>();
 
     Transform* face = nullptr;
-    Button& sound = SwitchRow(engine, content.transform(), "SoundRow", "Sound", "Sound", 100.0f, SOUND_FACE, face);
+    Button& sound = SwitchRow(engine, content.transform(), "SoundRow", "Sound", "Sound", 200.0f, SOUND_FACE, face);
     panel.soundOnIcon = SpeakerIcon(engine, *face, "SoundOnIcon", SWITCH_SIZE, true);
     panel.soundOffIcon = SpeakerIcon(engine, *face, "SoundOffIcon", SWITCH_SIZE, false);
     Bind(sound, panel, &SettingsPanel::ToggleSounds);
 
     Button& haptics =
-        SwitchRow(engine, content.transform(), "HapticsRow", "Haptics", "Vibration", -100.0f, HAPTICS_FACE, face);
+        SwitchRow(engine, content.transform(), "HapticsRow", "Haptics", "Vibration", 0.0f, HAPTICS_FACE, face);
     panel.hapticsOnIcon = PhoneIcon(engine, *face, "HapticsOnIcon", SWITCH_SIZE, true, HAPTICS_FACE);
     panel.hapticsOffIcon = PhoneIcon(engine, *face, "HapticsOffIcon", SWITCH_SIZE, false, HAPTICS_FACE);
     Bind(haptics, panel, &SettingsPanel::ToggleHaptics);
 
-    Bind(TextButton(engine, on, "Resume", {0.0f, -255.0f}, {560.0f, 160.0f}, GREEN, "Resume"), panel,
+    Button& symbols =
+        SwitchRow(engine, content.transform(), "SymbolsRow", "Symbols", "Symbols", -200.0f, SYMBOLS_FACE, face);
+    panel.symbolsOnIcon = SymbolsIcon(engine, *face, "SymbolsOnIcon", SWITCH_SIZE, true);
+    panel.symbolsOffIcon = SymbolsIcon(engine, *face, "SymbolsOffIcon", SWITCH_SIZE, false);
+    Bind(symbols, panel, &SettingsPanel::ToggleSymbols);
+
+    Bind(TextButton(engine, on, "Resume", {0.0f, -355.0f}, {560.0f, 160.0f}, GREEN, "Resume"), panel,
          &SettingsPanel::ClosePressed);
     return root;
 }

@@ -14,8 +14,9 @@ using namespace engine;
 
 namespace {
 
-// Paint, not glass: a little of the level shows through.
-constexpr float DECAL_ALPHA = 0.8f;
+// Paint, not glass: a little of the level shows through, but not so much that a splatter on a
+// dark background loses its colour's 3:1 contrast.
+constexpr float DECAL_ALPHA = 0.9f;
 // The splash's core about as wide as the bubble was, its streaks reaching past the neighbours.
 constexpr float DECAL_SIZE = 1.9f;
 constexpr float LIFETIME = 10.0f;

@@ -79,6 +79,10 @@ TEST(AssetLoaderTest, ReadsTheFixtureWithDefaultsLatticeAndOrder) {
     const BubbleColorAsset& moss = assets.bubbleSet[2];
     EXPECT_EQ(moss.particles.count, 20u);
     EXPECT_EQ(moss.particles.color, moss.color);
+    // No colour names its symbol: each takes the one at its place in the set.
+    EXPECT_EQ(coral.symbol, BubbleSymbol::Dot);
+    EXPECT_EQ(sky.symbol, BubbleSymbol::Triangle);
+    EXPECT_EQ(moss.symbol, BubbleSymbol::Square);
 
     ASSERT_EQ(assets.phases.size(), 2u);
     const PhaseAsset& opening = assets.phases.at("opening");
@@ -459,6 +463,16 @@ const BrokenCase BROKEN_CASES[] = {
     {"a name twice in the bubble set",
      {{BUBBLE_SET, "\"Moss\"", "\"Coral\""}},
      {{BUBBLE_SET, "/bubbles/2/name", "colour \"Coral\" is listed twice (first at /bubbles/0)"}}},
+    {"a symbol that is not one of the seven",
+     {{BUBBLE_SET, "{ \"name\": \"Sky\", \"color\": \"#3399ff\" }",
+       "{ \"name\": \"Sky\", \"color\": \"#3399ff\", \"symbol\": \"heart\" }"}},
+     {{BUBBLE_SET, "/bubbles/1/symbol",
+       "expected one of \"dot\", \"triangle\", \"square\", \"star\", \"plus\", \"bar\", \"ring\", found \"heart\""}}},
+    {"two colours with one symbol is only a warning",
+     {{BUBBLE_SET, "{ \"name\": \"Sky\", \"color\": \"#3399ff\" }",
+       "{ \"name\": \"Sky\", \"color\": \"#3399ff\", \"symbol\": \"dot\" }"}},
+     {Warning(BUBBLE_SET, "/bubbles/1/symbol",
+              "symbol \"dot\" is also the symbol of the colour at /bubbles/0: with symbols on, the two look alike")}},
     {"a forced colour the level does not use",
      {{LEVELS, "[\"Red\", \"Green\", \"Red\"]", "[\"Red\", \"Purple\", \"Purple\"]"}},
      {{LEVELS, "/forcedBubblesLevels/0/bubblesOrder/1",

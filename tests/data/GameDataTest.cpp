@@ -38,6 +38,7 @@ TEST_F(GameDataTest, AFreshInstallReadsTheDefaults) {
     EXPECT_TRUE(GameData::MusicSetting());
     // This build runs on the desktop, where haptics default to on.
     EXPECT_TRUE(GameData::HapticsSetting());
+    EXPECT_FALSE(GameData::SymbolsSetting());
 }
 
 TEST_F(GameDataTest, StoredValuesReadByTheirRules) {
@@ -58,6 +59,9 @@ TEST_F(GameDataTest, StoredValuesReadByTheirRules) {
         {"music 0 is off", GameData::MUSIC_SETTING_KEY, 0, [] { return int32_t(GameData::MusicSetting()); }, 0},
         {"haptics -1 is on", GameData::HAPTICS_SETTING_KEY, -1, [] { return int32_t(GameData::HapticsSetting()); }, 1},
         {"haptics 0 is off", GameData::HAPTICS_SETTING_KEY, 0, [] { return int32_t(GameData::HapticsSetting()); }, 0},
+        {"any non-zero symbols value is on", GameData::SYMBOLS_SETTING_KEY, -2,
+         [] { return int32_t(GameData::SymbolsSetting()); }, 1},
+        {"symbols 0 is off", GameData::SYMBOLS_SETTING_KEY, 0, [] { return int32_t(GameData::SymbolsSetting()); }, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,12 +76,14 @@ TEST_F(GameDataTest, WritesAreDurableAndStoredAsTheKeysTheGameShipsWith) {
     GameData::SetLastBackgroundIndex(2);
     GameData::SetMusicSetting(false);
     GameData::SetHapticsSetting(false);
+    GameData::SetSymbolsSetting(true);
     Reopen();
     EXPECT_EQ(store().GetInt("totalplayercurrency", -1), 250);
     EXPECT_EQ(store().GetInt("LevelsFinishedKey", -1), 4);
     EXPECT_EQ(store().GetInt("lastbackgroundkey", -1), 2);
     EXPECT_EQ(store().GetInt("musicsettingkey", -1), 0);
     EXPECT_EQ(store().GetInt("hapticsettingkey", -1), 0);
+    EXPECT_EQ(store().GetInt("symbolssettingkey", -1), 1);
     GameData::SetMusicSetting(true);
     EXPECT_EQ(store().GetInt("musicsettingkey", -1), 1);
 }
@@ -137,6 +143,16 @@ TEST_F(GameDataTest, ABrokenBestStarsValueIsReportedReadsAsNoneAndLosesNothing) 
     EXPECT_TRUE(store().HasKey("beststarslevel3"));
     for (const auto& entry : std::filesystem::directory_iterator(folder))
         EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
+}
+
+TEST_F(GameDataTest, EverySymbolsWriteRaisesTheEventAfterStoring) {
+    std::vector<bool> seen;
+    auto connection = GameData::OnSymbolsSettingChanged.Subscribe([&] { seen.push_back(GameData::SymbolsSetting()); });
+    GameData::SetSymbolsSetting(true);
+    GameData::SetSymbolsSetting(true);
+    GameData::SetHapticsSetting(false);  // another switch: no event
+    GameData::SetSymbolsSetting(false);
+    EXPECT_EQ(seen, (std::vector<bool>{true, true, false}));
 }
 
 }  // namespace

@@ -525,7 +525,7 @@ TEST_F(EffectsPictureTest, DecalsShowInTheirColourAndDrawBehindEveryBubble) {
     }
     // The decal's heart: its colour at the template's alpha over the background.
     const Color heart = PixelAt(loneDecal);
-    const Color expected = Color::Lerp(BACKGROUND, colour->SplatterColor(), 0.8f);
+    const Color expected = Color::Lerp(BACKGROUND, colour->SplatterColor(), 0.9f);
     EXPECT_TRUE(testing_support::Near(heart, expected, 6.0f / 255.0f)) << heart << " vs " << expected;
     EXPECT_TRUE(testing_support::Near(PixelAt(loneDecal + glm::vec3(0, 3, 0)), BACKGROUND))
         << "it ends near the bubble";

@@ -86,7 +86,7 @@ TEST_F(FallingBubbleTest, CutOffBubblesCountAndGoWhenCutAndTheirLookFallsTumbles
     ASSERT_EQ(Splatters(), 5u) << "each cut-off bubble leaves its decal where it burst";
     int lowDecals = 0;
     for (BubbleSplatter* decal : engine.FindObjectsOfType<BubbleSplatter>())
-        lowDecals += decal->transform().position().y < hungAt - 4.0f;
+        lowDecals += decal->transform().position().y < hungAt - 2.0f;  // four bubbles' height
     EXPECT_EQ(lowDecals, 2) << "they burst well below where they hung";
     EXPECT_EQ(events.Count("collected"), 5) << "the bursts themselves count nothing";
 }
@@ -101,7 +101,7 @@ TEST_F(FallingBubbleTest, Pictures) {
             bubbles.push_back(AtXY({x, -1.5f - 0.866f * static_cast<float>(row)}, (row + column + 10) % 2 ? 0 : 2));
         }
     BubbleFormation& formation = Place(Record(bubbles), at);
-    Fire(1, at + glm::vec2(7.0f, -1.3f), {-SPEED, 0.0f});  // inside the walls, onto the top pair
+    Fire(1, at + glm::vec2(5.5f, -1.3f), {-SPEED, 0.0f});  // inside the walls, onto the top pair
     const int cutOff = static_cast<int>(formation.RemainingBubbles().size()) - 2;
     ASSERT_TRUE(StepUntil([&] { return events.Count("collected") == 3 + cutOff; }, 200))
         << events.Count("collected") << " of " << 3 + cutOff;

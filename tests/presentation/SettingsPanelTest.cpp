@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "bubbles/Bubble.h"
 #include "data/GameData.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -18,6 +19,7 @@
 #include "platform/haptics/RecordingHapticsBackend.h"
 #include "presentation/AudioManager.h"
 #include "presentation/BubbleEffects.h"
+#include "presentation/BubbleSymbolView.h"
 #include "presentation/MusicManager.h"
 #include "presentation/SettingsPanel.h"
 #include "shooter/TimeManager.h"
@@ -55,11 +57,33 @@ protected:
     void Press(SettingsPanel& panel, const char* button) { Tap(ButtonNamed(panel, button)); }
     static bool Shown(const engine::Ref<engine::SceneObject>& icon) { return icon && icon->activeInHierarchy(); }
     /// Exactly the icons of the given settings show.
-    static void ExpectIcons(const SettingsPanel& panel, bool sound, bool haptics) {
+    static void ExpectIcons(const SettingsPanel& panel, bool sound, bool haptics, bool symbols = false) {
         EXPECT_EQ(Shown(panel.soundOnIcon), sound);
         EXPECT_EQ(Shown(panel.soundOffIcon), !sound);
         EXPECT_EQ(Shown(panel.hapticsOnIcon), haptics);
         EXPECT_EQ(Shown(panel.hapticsOffIcon), !haptics);
+        EXPECT_EQ(Shown(panel.symbolsOnIcon), symbols);
+        EXPECT_EQ(Shown(panel.symbolsOffIcon), !symbols);
+    }
+    /// Every bubble in play, on the board and in the magazine, draws its colour's symbol exactly
+    /// when `shown`; returns how many bubbles in the magazine were looked at.
+    size_t ExpectSymbols(bool shown) {
+        size_t loose = 0, looked = 0;
+        for (Bubble* bubble : engine.FindObjectsOfType<Bubble>()) {
+            if (!bubble->Data()) continue;
+            auto* view = bubble->GetComponentInChildren<BubbleSymbolView>(true);
+            if (!view || !view->renderer) {
+                ADD_FAILURE() << bubble->gameObject().name << " has no symbol";
+                continue;
+            }
+            ++looked;
+            loose += !bubble->FormationAttachedTo();
+            EXPECT_EQ(view->renderer->isActiveAndEnabled(), shown) << bubble->gameObject().name;
+            EXPECT_EQ(view->Shown(), bubble->Data()->Symbol());
+            EXPECT_EQ(view->renderer->sprite, BubbleSymbolView::SpriteOf(bubble->Data()->Symbol()));
+        }
+        EXPECT_GT(looked, loose) << "bubbles on the board";
+        return loose;
     }
     engine::AudioSource& Music() const { return *MusicManager::Instance->GetComponent<engine::AudioSource>(); }
 
@@ -124,6 +148,33 @@ TEST_F(SettingsPanelTest, TheHapticsSwitchStoresItsSettingAndSwitchesTheLibrary)
     ExpectIcons(*panel, true, true);
     testing_support::PopABubble(engine);
     EXPECT_EQ(vibrations->plays().size(), 1u);
+}
+
+TEST_F(SettingsPanelTest, TheSymbolsSwitchShowsAndHidesEveryBubblesSymbolAtOnceAndHoldsAfterAReload) {
+    Begin();
+    EXPECT_GT(ExpectSymbols(false), 0u) << "the magazine's bubbles";
+    SettingsPanel* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    ExpectIcons(*panel, true, true, false);
+
+    Press(*panel, "Symbols");
+    EXPECT_TRUE(GameData::SymbolsSetting());
+    ExpectIcons(*panel, true, true, true);
+    ExpectSymbols(true);
+    EXPECT_TRUE(Music().isPlaying()) << "the other switches are untouched";
+    EXPECT_TRUE(engine::Haptics::hapticsActive());
+    Press(*panel, "Symbols");
+    EXPECT_FALSE(GameData::SymbolsSetting());
+    ExpectSymbols(false);
+    Press(*panel, "Symbols");
+    Press(*panel, "Resume");
+
+    // The next attempt builds every bubble anew: they read the store.
+    Begin();
+    EXPECT_GT(ExpectSymbols(true), 0u);
+    panel = Open();
+    ASSERT_NE(panel, nullptr);
+    ExpectIcons(*panel, true, true, true);
 }
 
 TEST_F(SettingsPanelTest, ClosingResumesAtNormalSpeedWhateverTheSpeedBefore) {

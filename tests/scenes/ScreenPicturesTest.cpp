@@ -101,7 +101,7 @@ TEST_F(ScreenPicturesTest, SettingsPanelOverTheHud) {
     ExpectButtonsShow(*place, 1);
     engine::SceneObject& panel = engine.Instantiate(*manager().Prefabs().SettingsPanelPrefab());
     Picture("screen-settings");
-    ExpectButtonsShow(panel, 3);
+    ExpectButtonsShow(panel, 4);
 
     // Each switch pressed shows its other icon: a good part of its face looks different.
     const auto faceOf = [&](const std::string& name) {
@@ -116,7 +116,10 @@ TEST_F(ScreenPicturesTest, SettingsPanelOverTheHud) {
             for (int x = min.x; x < max.x; ++x) out.push_back(graphics().ReadPixel(x, y));
         return out;
     };
-    const std::vector<std::string> switches{"Sound", "Haptics"};
+    // Symbols start off: switched on first, so every switch starts from its on look.
+    panel.GetComponent<SettingsPanel>()->ToggleSymbols();
+    Picture("screen-settings-all-on");
+    const std::vector<std::string> switches{"Sound", "Haptics", "Symbols"};
     std::vector<std::vector<engine::Color>> on;
     for (const auto& name : switches) {
         ASSERT_NE(faceOf(name), nullptr) << name;
@@ -124,8 +127,9 @@ TEST_F(ScreenPicturesTest, SettingsPanelOverTheHud) {
     }
     panel.GetComponent<SettingsPanel>()->ToggleSounds();
     panel.GetComponent<SettingsPanel>()->ToggleHaptics();
+    panel.GetComponent<SettingsPanel>()->ToggleSymbols();
     Picture("screen-settings-off");
-    ExpectButtonsShow(panel, 3);
+    ExpectButtonsShow(panel, 4);
     for (size_t i = 0; i < switches.size(); ++i) {
         SCOPED_TRACE(switches[i]);
         const auto off = pixels(*faceOf(switches[i]));
@@ -145,6 +149,7 @@ TEST_F(ScreenPicturesTest, SettingsPanelOverTheHud) {
     // Back on, each switch has its own colours again.
     panel.GetComponent<SettingsPanel>()->ToggleSounds();
     panel.GetComponent<SettingsPanel>()->ToggleHaptics();
+    panel.GetComponent<SettingsPanel>()->ToggleSymbols();
     Picture("screen-settings-on-again");
     for (size_t i = 0; i < switches.size(); ++i) {
         SCOPED_TRACE(switches[i]);

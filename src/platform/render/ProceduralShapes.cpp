@@ -92,8 +92,9 @@ void ProceduralShapes::Liquid(MeshData& out, float fill, float tilt, float depth
         const bool clipped = s >= rim;  // the liquid reaches the glass above this column
         const float top = std::clamp(s, bottom, rim);
         const float bandStart = std::max(bottom, top - band);
-        // Rounder look: darker toward the sides of the glass.
-        const float side = 0.8f + 0.2f * (rim / R);
+        // Rounder look: a little darker toward the sides of the glass. The body stays near the
+        // colour itself, so the bubble shows its true colour over most of its face.
+        const float side = 0.96f + 0.04f * (rim / R);
         auto vertex = [&](float y, float m, float white, float alpha, glm::vec2 feather) {
             MeshVertex v;
             v.position = {x, y};
@@ -107,9 +108,9 @@ void ProceduralShapes::Liquid(MeshData& out, float fill, float tilt, float depth
         const glm::vec2 up = clipped ? glm::normalize(glm::vec2(x, rim) + glm::vec2(0, 1e-6f))
                                      : glm::normalize(glm::vec2(-slope(x), 1.0f));
         const float depth = (bandStart - bottom) / (2.0f * R);
-        vertex(bottom, 0.58f, 0.0f, 0.0f, radialDown);
-        vertex(bottom, 0.58f, 0.0f, 1.0f, {0, 0});
-        vertex(bandStart, 0.6f + 0.35f * depth + 0.1f, 0.0f, 1.0f, {0, 0});
+        vertex(bottom, 0.88f, 0.0f, 0.0f, radialDown);
+        vertex(bottom, 0.88f, 0.0f, 1.0f, {0, 0});
+        vertex(bandStart, 1.0f + 0.08f * depth, 0.0f, 1.0f, {0, 0});
         vertex(top, 1.15f, clipped ? 0.1f : 0.32f, 1.0f, {0, 0});
         vertex(top, 1.15f, clipped ? 0.1f : 0.32f, 0.0f, up);
     }

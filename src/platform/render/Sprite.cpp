@@ -59,6 +59,18 @@ std::shared_ptr<Sprite> Sprite::Star() {
     });
 }
 
+std::shared_ptr<Sprite> Sprite::Polygons(std::string name, const std::vector<std::vector<glm::vec2>>& polygons) {
+    return Procedural(Shape::Polygons, std::move(name), [&](MeshData& mesh) {
+        MeshBuilder builder(mesh);
+        for (const auto& outline : polygons) {
+            if (outline.empty()) continue;
+            glm::vec2 centre(0.0f);
+            for (const glm::vec2& p : outline) centre += p;
+            builder.Polygon(centre / static_cast<float>(outline.size()), outline, MeshBuilder::Flat(Color::White()));
+        }
+    });
+}
+
 std::shared_ptr<Sprite> Sprite::Badge() {
     return Procedural(Shape::Badge, "Badge", [&](MeshData& mesh) { ProceduralShapes::Badge(mesh); });
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -17,7 +18,7 @@ namespace engine {
 /// renderer's position.
 class Sprite {
 public:
-    enum class Shape { Circle, Square, Splatter, Hand, Star, Badge, Ribbon, Gradient, Image };
+    enum class Shape { Circle, Square, Splatter, Hand, Star, Badge, Ribbon, Gradient, Polygons, Image };
 
     static std::shared_ptr<Sprite> Circle();
     static std::shared_ptr<Sprite> Square();
@@ -34,6 +35,10 @@ public:
     /// A vertical gradient of `size` world units with faint soft light shapes.
     static std::shared_ptr<Sprite> Gradient(glm::vec2 size, const Color& top, const Color& bottom, uint32_t seed = 1,
                                             int softShapes = 14);
+    /// Flat white polygons (tint them) in the unit box, each one that every ray from the mean of its
+    /// points crosses once (convex or star-shaped), counter-clockwise, with soft edges. Pieces may
+    /// touch or overlap: drawn in one colour, they read as one shape.
+    static std::shared_ptr<Sprite> Polygons(std::string name, const std::vector<std::vector<glm::vec2>>& polygons);
     /// A PNG (or any SDL_image format) file; `pixelsPerUnit` image pixels make one world unit.
     /// Throws std::runtime_error naming the file when it cannot be read.
     static std::shared_ptr<Sprite> Load(const std::filesystem::path& path, float pixelsPerUnit = 100.0f);

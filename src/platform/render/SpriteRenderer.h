@@ -15,6 +15,10 @@ public:
     Color color = Color::White();
     bool flipX = false;
     bool flipY = false;
+    /// Drawn at its object's place and size but never turned with it, like a bubble's glass: a
+    /// mark that must read the same way up on a swinging formation. An upright flat-polygon sprite
+    /// is drawn once into a texture at its size on screen and then copied.
+    bool upright = false;
 
     float GetAlpha() const override { return color.a; }
     void SetAlpha(float alpha) override { color.a = alpha; }

@@ -150,7 +150,8 @@ TEST_F(AudioClipTest, WavIsConvertedToTheMixersFormatAndNamedAfterItsFile) {
 
 TEST_F(AudioClipTest, OggIsDecodedByTheMixerTheEngineOpensForIt) {
     engine::Engine engine;  // nothing has played yet: loading opens the audio output
-    auto clip = AudioClip::Load(fs::path(__FILE__).parent_path() / "fixtures" / "tone.ogg");
+    auto clip =
+        AudioClip::Load(fs::path(BUBBLES_SOURCE_DIR) / "tests" / "platform" / "audio" / "fixtures" / "tone.ogg");
     if (engine.Service<AudioSystem>().backend().name() != "SDL_mixer") GTEST_SKIP() << "no audio device";
     EXPECT_EQ(clip->name(), "tone");
     EXPECT_NEAR(clip->length(), 0.25f, 0.01f);

@@ -77,4 +77,45 @@ TEST(SpriteTest, AnUnreadableImageNamesTheFile) {
     }
 }
 
+// A flat-polygon sprite marked upright keeps its way up on a turned object, drawn from a baked
+// picture or as triangles alike; one that is not upright turns with its object.
+TEST(SpriteTest, UprightPolygonsKeepTheirWayUpBakedOrNot) {
+    const struct {
+        const char* name;
+        bool upright, bake;
+        bool inkNearApex, inkOnTheLeft;  // the triangle points up unless it turned a quarter left
+    } cases[] = {
+        {"turning with its object", false, true, false, true},
+        {"upright, baked", true, true, true, false},
+        {"upright, as triangles", true, false, true, false},
+    };
+    const auto triangle = Sprite::Polygons("Up", {{{0.0f, 0.5f}, {-0.433f, -0.25f}, {0.433f, -0.25f}}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        auto& graphics = engine.Service<Graphics>();
+        graphics.SetOffscreenSize({200, 200});
+        graphics.bakeShapes = c.bake;
+        auto& cam = engine.CreateObject("Main Camera").AddComponent<Camera>();
+        cam.transform().SetPosition({0, 0, -10});
+        cam.orthographicSize = 1.0f;  // 100 pixels per unit
+        cam.backgroundColor = Color(0, 0, 0);
+        auto& mark = engine.CreateObject("Mark");
+        mark.transform().SetLocalEulerAngles({0, 0, 90});
+        auto& renderer = mark.AddComponent<SpriteRenderer>();
+        renderer.sprite = triangle;
+        renderer.color = Color(1, 1, 1);
+        renderer.upright = c.upright;
+        engine.Frame(1.0f / 64);
+        const auto ink = [&](glm::vec2 world) {
+            const glm::vec3 p = cam.WorldToScreenPoint({world, 0});
+            return testing_support::Near(graphics.ReadPixel(int(p.x), int(p.y)), Color(1, 1, 1), 0.1f);
+        };
+        EXPECT_EQ(ink({0.0f, 0.4f}), c.inkNearApex);
+        EXPECT_EQ(ink({-0.4f, 0.0f}), c.inkOnTheLeft);
+        EXPECT_TRUE(ink({0.0f, 0.0f})) << "the middle is covered either way";
+        EXPECT_EQ(graphics.cachedMeshTextureCount() > 0, c.upright && c.bake);
+    }
+}
+
 }  // namespace
