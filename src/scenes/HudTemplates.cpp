@@ -38,7 +38,7 @@ const Color DOT = Color::FromHex(0x5b7cfa);
 // Tinted in the word's colour when it shows: only their alpha is kept.
 const Color RAYS = Color::FromHex(0xffe27a, 0.45f);
 const Color GLOW = Color::FromHex(0xfff8e0, 0.35f);
-const Color PLATE = Color::FromHex(0x0b1026, 0.95f);
+const Color PLATE = Color::FromHex(0x0b1026);
 
 constexpr float TRACK_HEIGHT = 30.0f;
 constexpr float CIRCLE_SIZE = 66.0f;
