@@ -74,7 +74,8 @@ void BuildDemoScene(Engine& engine) {
     const float wobbles[7] = {0.0f, -4.0f, 5.0f, -2.0f, 3.0f, -7.0f, 6.0f};
     std::vector<glm::vec3> placed{{centre, 0}};
     for (int i = 0; i < 6; ++i) placed.push_back({centre + ring[i] * (d * 1.02f), 0});
-    for (size_t i = 0; i < placed.size(); ++i) MakeBubble(engine, SHIPPED_COLORS[i], placed[i], d, fills[i], wobbles[i]);
+    for (size_t i = 0; i < placed.size(); ++i)
+        MakeBubble(engine, SHIPPED_COLORS[i], placed[i], d, fills[i], wobbles[i]);
 
     SceneObject& starObject = engine.CreateObject("Star");
     starObject.transform().SetPosition({0, 5.25f, -1});

@@ -36,7 +36,8 @@ TEST(DemoPictureTest, ShowsTheShippedBubbleColours) {
     ASSERT_EQ(set.at("bubbles").size(), testing_support::SHIPPED_COLORS.size());
     for (size_t i = 0; i < testing_support::SHIPPED_COLORS.size(); ++i) {
         const nlohmann::json& entry = set.at("bubbles").at(i);
-        const auto rgb = static_cast<uint32_t>(std::stoul(entry.at("color").get<std::string>().substr(1, 6), nullptr, 16));
+        const auto rgb =
+            static_cast<uint32_t>(std::stoul(entry.at("color").get<std::string>().substr(1, 6), nullptr, 16));
         EXPECT_EQ(testing_support::SHIPPED_COLORS[i], engine::Color::FromHex(rgb)) << entry.at("name");
     }
 }
