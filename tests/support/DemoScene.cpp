@@ -62,7 +62,7 @@ void BuildDemoScene(Engine& engine) {
         splat.transform().SetLocalEulerAngles({0, 0, s.angle});
         auto& r = splat.AddComponent<SpriteRenderer>();
         r.sprite = Sprite::Splatter(static_cast<uint32_t>(s.colour * 17 + 3));
-        r.color = BUBBLE_COLORS[s.colour].WithAlpha(0.55f);
+        r.color = SHIPPED_COLORS[s.colour].WithAlpha(0.55f);
         r.sortingOrder = -50;
     }
 
@@ -74,7 +74,8 @@ void BuildDemoScene(Engine& engine) {
     const float wobbles[7] = {0.0f, -4.0f, 5.0f, -2.0f, 3.0f, -7.0f, 6.0f};
     std::vector<glm::vec3> placed{{centre, 0}};
     for (int i = 0; i < 6; ++i) placed.push_back({centre + ring[i] * (d * 1.02f), 0});
-    for (size_t i = 0; i < placed.size(); ++i) MakeBubble(engine, BUBBLE_COLORS[i], placed[i], d, fills[i], wobbles[i]);
+    for (size_t i = 0; i < placed.size(); ++i)
+        MakeBubble(engine, SHIPPED_COLORS[i], placed[i], d, fills[i], wobbles[i]);
 
     SceneObject& starObject = engine.CreateObject("Star");
     starObject.transform().SetPosition({0, 5.25f, -1});
@@ -91,13 +92,13 @@ void BuildDemoScene(Engine& engine) {
     line.SetPositions({shooter, {4.1f, -2.6f, 0}, {2.05f, -0.35f, 0}});
     line.startWidth = 0.34f;
     line.endWidth = 0.1f;
-    line.startColor = BUBBLE_COLORS[1];
-    line.endColor = Color::Lerp(BUBBLE_COLORS[1], Color::White(), 0.5f).WithAlpha(0.75f);
+    line.startColor = SHIPPED_COLORS[1];
+    line.endColor = Color::Lerp(SHIPPED_COLORS[1], Color::White(), 0.5f).WithAlpha(0.75f);
     line.sortingOrder = 5;
 
     // The loaded projectile and the next one in the magazine.
-    MakeBubble(engine, BUBBLE_COLORS[1], shooter, 1.5f, 0.7f, 0.0f, 20);
-    MakeBubble(engine, BUBBLE_COLORS[4], shooter + glm::vec3(-1.7f, -0.9f, 0), 1.05f, 0.6f, 0.0f, 20);
+    MakeBubble(engine, SHIPPED_COLORS[1], shooter, 1.5f, 0.7f, 0.0f, 20);
+    MakeBubble(engine, SHIPPED_COLORS[4], shooter + glm::vec3(-1.7f, -0.9f, 0), 1.05f, 0.6f, 0.0f, 20);
 
     // HUD on an overlay canvas.
     SceneObject& canvasObject = engine.CreateObject("Canvas");

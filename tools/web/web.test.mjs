@@ -186,10 +186,11 @@ test('the vibration switch silences the motor, the page hidden pauses the game, 
         const settings = async () => {
             await page.touchscreen.tap(37, 36);
             await sleep(800);
-            await page.touchscreen.tap(289, 429);
+            // The panel's middle row of three (sound, vibration, symbols), then Resume under them.
+            await page.touchscreen.tap(289, 393);
             await sleep(300);
             await shot(page, 'settings-vibration');
-            await page.touchscreen.tap(195, 514);
+            await page.touchscreen.tap(195, 548);
             await sleep(800);
         };
         const straightShot = async () => {
