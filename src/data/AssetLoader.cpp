@@ -537,8 +537,11 @@ private:
         LevelCatalogueAsset::Level level;
         Fields f(reader, &value, pointer, {"bubblesCount", "phasesPrefabs", "starThresholds"});
         const bool shotsRead = f.Unsigned("bubblesCount", level.bubblesCount, {1, UNSIGNED_MAX});
+        // Without a shot count the level plays its default one, which the thresholds must fit too;
+        // a shot count that is there but broken is reported on its own.
+        const bool shotsKnown = shotsRead || !f.Has("bubblesCount");
         if (f.Has("starThresholds"))
-            level.starThresholds = ReadStarThresholds(reader, f, shotsRead, level.bubblesCount);
+            level.starThresholds = ReadStarThresholds(reader, f, shotsKnown, level.bubblesCount);
         const Json* list = f.Array("phasesPrefabs", 1, "phase", REQUIRED);
         record.complete = list != nullptr;
         for (size_t i = 0; list && i < list->size(); ++i) {
@@ -572,7 +575,7 @@ private:
 
     /// Shots left for two and for three stars: both given, three above two, and three reachable
     /// (the winning shot is one of the level's, so at most `shots` - 1 can be left).
-    std::optional<StarThresholds> ReadStarThresholds(AssetJsonReader& reader, Fields& level, bool shotsRead,
+    std::optional<StarThresholds> ReadStarThresholds(AssetJsonReader& reader, Fields& level, bool shotsKnown,
                                                      uint32_t shots) {
         Fields f = level.Object("starThresholds", {"twoStars", "threeStars"});
         if (!f.valid()) return std::nullopt;
@@ -586,7 +589,7 @@ private:
                                                          std::to_string(thresholds.threeStars));
             return std::nullopt;
         }
-        if (shotsRead && thresholds.threeStars >= shots) {
+        if (shotsKnown && thresholds.threeStars >= shots) {
             reader.Report(f.PointerOf("threeStars"), "three stars need " + std::to_string(thresholds.threeStars) +
                                                          " shots left, but with " + std::to_string(shots) +
                                                          " shots at most " + std::to_string(shots - 1) +

@@ -51,6 +51,8 @@ void WinScreen::ShowCount(uint32_t turned) {
     if (!bubblesRemainingTextMesh) return;
     // Once every shot is in, the row says what they were worth.
     const bool paid = _counted && turned == _shotsLeft && _bonusGems > 0;
+    if (shotsIcon) shotsIcon->SetActive(!paid);
+    if (bonusIcon) bonusIcon->SetActive(paid);
     bubblesRemainingTextMesh->text =
         paid ? "+" + std::to_string(_bonusGems) + " Bonus Gems" : std::to_string(_shotsLeft - turned) + " Bubbles Left";
 }

@@ -7,6 +7,7 @@
 #include "game/GameManager.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -38,6 +39,10 @@ public:
 
     void TryAgainPressed();
     void NextPressed();
+
+    /// The shots row's icons: the bubble while it counts shots, the gem once they are paid as gems.
+    engine::Ref<engine::SceneObject> shotsIcon;
+    engine::Ref<engine::SceneObject> bonusIcon;
 
     /// The line under the stars: how the level was won.
     static std::string Summary(const GameManager::WinResult& win);

@@ -231,9 +231,14 @@ SceneObject& BuildWinScreenTemplate(Engine& engine) {
     AddGemIcon(engine, currency.well, {ICON_X, 0.0f}, 120.0f);
     const StatRow bubbles = MakeStatRow(engine, on, "Bubbles", 0.0f);
     BubbleIcon(engine, bubbles.well, {ICON_X, 0.0f}, 100.0f, BUBBLE);
+    AddGemIcon(engine, bubbles.well, {ICON_X, 0.0f}, 120.0f);
 
     auto& screen = root.AddComponent<WinScreen>(Ref<Text>(currency.value), Ref<Text>(bubbles.value), Ref<Text>(summary),
                                                 stars, UNEARNED_STAR);
+    // The shots' bubble turns into a gem once the count has paid them.
+    screen.shotsIcon = &bubbles.well.Find("Bubble")->gameObject();
+    screen.bonusIcon = &bubbles.well.Find("Gem")->gameObject();
+    screen.bonusIcon->SetActive(false);
     Button& next = TextButton(engine, on, "Next", {0.0f, -200.0f}, {620.0f, 170.0f}, GREEN, "Next");
     next.gameObject().AddComponent<Varnok::Visual::UIScaleWave>();  // a gentle pulse says: tap here next
     Bind(next, screen, &WinScreen::NextPressed);

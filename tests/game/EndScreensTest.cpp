@@ -174,8 +174,13 @@ TEST_F(EndScreensTest, TheShotsLeftArePaidOnceAtTheWinThenCountedIntoTheGemsOnSc
     auto texts = TextsOf(*screen);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "42 Gems Earned"), texts.end());
     EXPECT_FALSE(screen->Counted());
+    ASSERT_TRUE(screen->shotsIcon && screen->bonusIcon);
+    EXPECT_TRUE(screen->shotsIcon->activeInHierarchy() && !screen->bonusIcon->activeInHierarchy())
+        << "a bubble beside the shots while they count";
     StepSeconds(WinScreen::CountDelay + WinScreen::CountLongest);
     EXPECT_TRUE(screen->Counted());
+    EXPECT_TRUE(!screen->shotsIcon->activeInHierarchy() && screen->bonusIcon->activeInHierarchy())
+        << "a gem beside the bonus they paid";
     texts = TextsOf(*screen);
     EXPECT_NE(std::find(texts.begin(), texts.end(), std::to_string(42 + 3 * PER_SHOT_LEFT) + " Gems Earned"),
               texts.end());

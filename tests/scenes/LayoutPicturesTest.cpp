@@ -5,6 +5,8 @@
 // reaches every edge. Each picture is kept in pictures/ to be looked at.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -45,7 +47,7 @@ struct Extent {
 
 class LayoutPicturesTest : public ShootingFixture {
 protected:
-    LayoutPicturesTest() : ShootingFixture(ShippedAssets()) {}
+    LayoutPicturesTest() : ShootingFixture(ShippedAssets()) { std::filesystem::create_directories("pictures"); }
     engine::Graphics& graphics() { return engine.Service<engine::Graphics>(); }
 
     /// Draws the frame again without advancing time and reads all of it.
