@@ -1,7 +1,8 @@
 // A drawn frame of the heaviest shipped level on each background, at 540 x 960 with the software
 // renderer on one core: a phone is taken as about four times slower than this machine, so a frame
 // here has 3 ms to fit the phone's budget. "baked=0" draws the backdrop's still pieces every frame,
-// as the game did before they were drawn once and copied: the figure the copy is measured against.
+// as the game did before they were drawn once and copied: the figure the copy is measured against;
+// "own_fill=0" lets SDL fill the untextured triangles, as it did before Graphics filled them itself.
 // Each row ends with its share of the budget and whether it is over.
 #include <chrono>
 #include <string>
@@ -26,6 +27,7 @@ void BM_DrawnFrameOnBackground(benchmark::State& state) {
     auto& graphics = level.engine().Service<engine::Graphics>();
     graphics.SetDrawingEnabled(true);
     graphics.bakeStill = state.range(1) != 0;
+    graphics.ownFill = state.range(2) != 0;
     level.engine().Frame(1.0f / 60.0f);  // the still pictures are drawn here, once
     double seconds = 0;
     for (auto _ : state) {
@@ -39,8 +41,19 @@ void BM_DrawnFrameOnBackground(benchmark::State& state) {
     state.SetLabel(std::string(BACKGROUNDS[background]) + (ms <= BUDGET_MS ? ": within " : ": OVER ") + "3 ms");
 }
 BENCHMARK(BM_DrawnFrameOnBackground)
-    ->ArgNames({"background", "baked"})
-    ->ArgsProduct({{0, 1, 2, 3}, {1, 0}})
+    ->ArgNames({"background", "baked", "own_fill"})
+    ->Args({0, 1, 1})
+    ->Args({1, 1, 1})
+    ->Args({2, 1, 1})
+    ->Args({3, 1, 1})
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 0})
+    ->Args({2, 1, 0})
+    ->Args({3, 1, 0})
+    ->Args({0, 0, 0})
+    ->Args({1, 0, 0})
+    ->Args({2, 0, 0})
+    ->Args({3, 0, 0})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

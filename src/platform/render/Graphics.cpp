@@ -91,6 +91,115 @@ void AppendVertices(const MeshData& mesh, const glm::mat4& m, const Color& tint,
     for (int index : mesh.indices) indices.push_back(base + index);
 }
 
+/// Fills one triangle of SDL vertices (top-left origin) straight into an RGBA32 surface, blended
+/// as SDL blends: the colour interpolated across it, vertices cut to whole pixels (toward zero) and
+/// pixel centres tested with a top-left rule, as SDL's own software fill does. SDL's fill draws
+/// every blended triangle into a temporary picture of its bounding box first, so a long slanted
+/// shaft or a many-sided shape costs it far more than the pixels it covers.
+void FillTriangle(SDL_Surface* surface, const SDL_Vertex& a0, const SDL_Vertex& b0, const SDL_Vertex& c0) {
+    const SDL_Vertex* a = &a0;
+    const SDL_Vertex* b = &b0;
+    const SDL_Vertex* c = &c0;
+    // In half pixels, so that pixel centres (x + 0.5) are whole numbers and every test is exact.
+    const auto half = [](float v) { return 2 * static_cast<int64_t>(std::trunc(v)); };
+    int64_t ax = half(a->position.x), ay = half(a->position.y);
+    int64_t bx = half(b->position.x), by = half(b->position.y);
+    int64_t cx = half(c->position.x), cy = half(c->position.y);
+    int64_t area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+    if (area == 0) return;
+    if (area < 0) {
+        std::swap(b, c);
+        std::swap(bx, cx);
+        std::swap(by, cy);
+        area = -area;
+    }
+    const int x0 = static_cast<int>(std::max<int64_t>(0, std::min({ax, bx, cx}) / 2 - 1));
+    const int x1 = static_cast<int>(std::min<int64_t>(surface->w - 1, std::max({ax, bx, cx}) / 2 + 1));
+    const int y0 = static_cast<int>(std::max<int64_t>(0, std::min({ay, by, cy}) / 2 - 1));
+    const int y1 = static_cast<int>(std::min<int64_t>(surface->h - 1, std::max({ay, by, cy}) / 2 + 1));
+    if (x0 > x1 || y0 > y1) return;
+    // Edge functions, positive inside; a pixel centre exactly on an edge belongs to the triangle
+    // only on its top and left edges (least 0 there, 1 elsewhere), so neighbours sharing an edge
+    // blend it once.
+    struct Edge {
+        int64_t px, py, dx, dy, least;
+        int64_t At(int64_t x, int64_t y) const { return dx * (y - py) - dy * (x - px); }
+    };
+    const auto edge = [](int64_t px, int64_t py, int64_t qx, int64_t qy) {
+        const int64_t dx = qx - px, dy = qy - py;
+        return Edge{px, py, dx, dy, (dy < 0 || (dy == 0 && dx > 0)) ? 0 : 1};
+    };
+    const Edge edges[3] = {edge(bx, by, cx, cy), edge(cx, cy, ax, ay), edge(ax, ay, bx, by)};
+    const auto floorDiv = [](int64_t n, int64_t d) { return n / d - ((n % d != 0) && ((n < 0) != (d < 0))); };
+    const double inv = 1.0 / double(area);
+    const SDL_Color& ca = a->color;
+    const SDL_Color& cb = b->color;
+    const SDL_Color& cc = c->color;
+    const Uint8 channels[4][3] = {{ca.r, cb.r, cc.r}, {ca.g, cb.g, cc.g}, {ca.b, cb.b, cc.b}, {ca.a, cb.a, cc.a}};
+    for (int y = y0; y <= y1; ++y) {
+        auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+        const int64_t cy2 = 2 * y + 1, cx2 = 2 * x0 + 1;
+        int64_t start[3];
+        // Along the row each edge function changes by -2 dy a pixel: the span inside all three,
+        // found up front, so a slanted triangle costs its pixels and not its bounding box.
+        int64_t from = x0, to = x1;
+        for (int k = 0; k < 3; ++k) {
+            const Edge& e = edges[k];
+            start[k] = e.At(cx2, cy2);
+            const int64_t room = start[k] - e.least;  // inside while room - 2 dy (x - x0) >= 0
+            if (e.dy == 0) {
+                if (room < 0) from = to + 1;
+            } else if (e.dy > 0) {
+                to = std::min(to, x0 + floorDiv(room, 2 * e.dy));
+            } else {
+                from = std::max(from, x0 - floorDiv(room, -2 * e.dy));  // the least k with room + 2 |dy| k >= 0
+            }
+        }
+        if (from > to) continue;
+        // The colour runs linearly along the row: fixed point, one addition a pixel and channel.
+        // Its two ends are kept within the bytes, so every pixel between is too.
+        const double first = double(from - x0), last = double(to - x0);
+        const double n = std::max(1.0, last - first);
+        int32_t value[4], step[4];
+        for (int k = 0; k < 4; ++k) {
+            const Uint8* u = channels[k];
+            const auto at = [&](double dx) {
+                double sum = 0.0;
+                for (int i = 0; i < 3; ++i) sum += (double(start[i]) - 2.0 * double(edges[i].dy) * dx) * inv * u[i];
+                return std::clamp(sum, 0.0, 255.99);
+            };
+            const double begin = at(first), end = at(last);
+            value[k] = static_cast<int32_t>(begin * 65536.0);
+            step[k] = static_cast<int32_t>((end - begin) / n * 65536.0);
+        }
+        // Plain locals: stores through the byte pointer could otherwise alias them.
+        uint32_t r = static_cast<uint32_t>(value[0]), g = static_cast<uint32_t>(value[1]);
+        uint32_t b = static_cast<uint32_t>(value[2]), a = static_cast<uint32_t>(value[3]);
+        const uint32_t dr = static_cast<uint32_t>(step[0]), dg = static_cast<uint32_t>(step[1]);
+        const uint32_t db = static_cast<uint32_t>(step[2]), da = static_cast<uint32_t>(step[3]);
+        // x / 255 for x up to 255 * 255, without a division.
+        const auto by255 = [](uint32_t x) { return (x + 1 + (x >> 8)) >> 8; };
+        uint8_t* p = row + 4 * from;  // RGBA32 is R, G, B, A in memory
+        for (int64_t x = from; x <= to; ++x, p += 4, r += dr, g += dg, b += db, a += da) {
+            const uint32_t alpha = a >> 16;
+            if (alpha == 0) continue;
+            if (alpha == 255) {
+                const uint32_t out = (r >> 16) | ((g >> 16) << 8) | ((b >> 16) << 16) | (255u << 24);
+                std::memcpy(p, &out, 4);
+                continue;
+            }
+            const uint32_t keep = 255 - alpha;
+            uint32_t pixel;
+            std::memcpy(&pixel, p, 4);
+            const uint32_t out = by255((r >> 16) * alpha + (pixel & 0xff) * keep) |
+                                 (by255((g >> 16) * alpha + ((pixel >> 8) & 0xff) * keep) << 8) |
+                                 (by255((b >> 16) * alpha + ((pixel >> 16) & 0xff) * keep) << 16) |
+                                 ((alpha + by255((pixel >> 24) * keep)) << 24);
+            std::memcpy(p, &out, 4);
+        }
+    }
+}
+
 /// Blending onto a clear surface leaves colours multiplied by their coverage; a texture drawn with
 /// normal blending wants them straight, or its soft edges darken.
 void Unpremultiply(SDL_Surface* surface) {
@@ -409,6 +518,16 @@ void Graphics::Flush() {
         _impl->indices.clear();
         return;
     }
+    if (ownFill && !_stillFill && !_impl->batchTexture && _impl->surface && !SDL_GetRenderTarget(_impl->renderer)) {
+        SDL_RenderFlush(_impl->renderer);  // what SDL holds lands first, in order
+        const auto& v = _impl->vertices;
+        const auto& i = _impl->indices;
+        for (size_t t = 0; t + 2 < i.size(); t += 3) FillTriangle(_impl->surface, v[i[t]], v[i[t + 1]], v[i[t + 2]]);
+        ++_stats.drawCalls;
+        _impl->vertices.clear();
+        _impl->indices.clear();
+        return;
+    }
     SDL_RenderGeometry(_impl->renderer, _impl->batchTexture, _impl->vertices.data(),
                        static_cast<int>(_impl->vertices.size()), _impl->indices.data(),
                        static_cast<int>(_impl->indices.size()));
@@ -567,7 +686,14 @@ void Graphics::RenderFrame() {
         int runs = 0;
         for (size_t i = 0; i < order.size();) {
             if (!bakeStill || !order[i].renderer->still) {
-                order[i++].renderer->Render(*this, camera);
+                Renderer& renderer = *order[i++].renderer;
+                // A still piece is filled by SDL, whether into its picture or here: drawn
+                // either way it looks the same.
+                if (renderer.still != _stillFill) {
+                    Flush();
+                    _stillFill = renderer.still;
+                }
+                renderer.Render(*this, camera);
                 continue;
             }
             size_t end = i + 1;
@@ -578,6 +704,7 @@ void Graphics::RenderFrame() {
         }
     }
     Flush();
+    _stillFill = false;
     std::erase_if(_impl->stills, [&](auto& entry) {
         if (entry.second.lastUsed == _frame) return false;
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);

@@ -53,6 +53,10 @@ public:
     /// Whether runs of still renderers (Renderer::still) are drawn once into a picture and copied
     /// from it. Off, they are drawn every frame: the picture the copy must match.
     bool bakeStill = true;
+    /// Whether untextured triangles on the offscreen software frame are filled by Graphics itself
+    /// (SDL's software fill costs many times the pixels it covers). Off, SDL fills them: the
+    /// picture this must match. Still pieces are always filled by SDL, as their pictures are.
+    bool ownFill = true;
 
     // Output
     /// Draws into the window's renderer from now on; the window must outlive this service's use.
@@ -179,6 +183,7 @@ private:
     uint64_t _serial = 0;
     uint64_t _frame = 0;
     bool _drawing = true;
+    bool _stillFill = false;  // still pieces drawn one by one now: SDL fills them, as their pictures
     SafeInsets _insets;
     Stats _stats;
 };
