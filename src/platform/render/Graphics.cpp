@@ -272,6 +272,92 @@ struct Graphics::Impl {
     };
     std::unordered_map<uint64_t, StillPicture> stills;
 
+    // A window's frame is held as a list of SDL calls until it is shown, so that a frame that
+    // would look as the one on screen is neither drawn nor shown (see skipUnchangedFrames).
+    struct Command {
+        enum class Kind { Clear, Geometry, CopyF, Copy } kind;
+        SDL_Texture* texture = nullptr;
+        SDL_Color color{};  // the clear colour, or a copy's colour and alpha
+        size_t vertex = 0, vertexCount = 0, index = 0, indexCount = 0;
+        SDL_FRect to{};
+        SDL_Rect rect{};
+    };
+    std::vector<Command> commands;
+    std::vector<SDL_Vertex> heldVertices;
+    std::vector<int> heldIndices;
+    bool holding = false;   // this frame's calls are being held
+    uint64_t frameKey = 0;  // everything held this frame, folded
+    uint64_t shownKey = 0;  // what is on screen
+    bool shown = false;     // whether shownKey tells what is on screen
+    uint64_t texturesMade = 0;
+    uint64_t skipped = 0;
+
+    /// Whether a call goes to the output while frames are held (not into a picture being drawn).
+    bool Holds() const { return holding && !SDL_GetRenderTarget(renderer); }
+    void Hold(Command command) {
+        frameKey = Fold(frameKey, command.kind);
+        frameKey = Fold(frameKey, command.texture);
+        frameKey = Fold(frameKey, command.color);
+        frameKey = Fold(frameKey, command.to);
+        frameKey = Fold(frameKey, command.rect);
+        commands.push_back(command);
+    }
+    void HoldGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& v, const std::vector<int>& i) {
+        Command command{Command::Kind::Geometry, texture};
+        command.vertex = heldVertices.size(), command.vertexCount = v.size();
+        command.index = heldIndices.size(), command.indexCount = i.size();
+        heldVertices.insert(heldVertices.end(), v.begin(), v.end());
+        heldIndices.insert(heldIndices.end(), i.begin(), i.end());
+        frameKey = Fold(frameKey, v.data(), v.size() * sizeof(SDL_Vertex));
+        frameKey = Fold(frameKey, i.data(), i.size() * sizeof(int));
+        Hold(command);
+    }
+    void Clear(SDL_Color c) {
+        if (Holds()) return Hold({Command::Kind::Clear, nullptr, c});
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(renderer);
+    }
+    void CopyF(SDL_Texture* texture, SDL_Color mod, const SDL_FRect& to) {
+        Command command{Command::Kind::CopyF, texture, mod};
+        command.to = to;
+        if (Holds()) return Hold(command);
+        Run(command);
+    }
+    void Copy(SDL_Texture* texture, const SDL_Rect& rect) {
+        Command command{Command::Kind::Copy, texture, {255, 255, 255, 255}};
+        command.rect = rect;
+        if (Holds()) return Hold(command);
+        Run(command);
+    }
+    void Run(const Command& c) {
+        switch (c.kind) {
+            case Command::Kind::Clear:
+                SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+                SDL_RenderClear(renderer);
+                break;
+            case Command::Kind::Geometry:
+                SDL_RenderGeometry(renderer, c.texture, heldVertices.data() + c.vertex, static_cast<int>(c.vertexCount),
+                                   heldIndices.data() + c.index, static_cast<int>(c.indexCount));
+                break;
+            case Command::Kind::CopyF:
+                SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+                SDL_SetTextureAlphaMod(c.texture, c.color.a);
+                SDL_RenderCopyF(renderer, c.texture, nullptr, &c.to);
+                break;
+            case Command::Kind::Copy: SDL_RenderCopy(renderer, c.texture, nullptr, &c.rect); break;
+        }
+    }
+    /// Draws what is held; the frame is then drawn, whether or not it is shown.
+    void Release() {
+        for (const Command& c : commands) Run(c);
+        DropHeld();
+    }
+    void DropHeld() {
+        commands.clear();
+        heldVertices.clear();
+        heldIndices.clear();
+    }
+
     void DestroyOffscreen() {
         if (ownsRenderer && renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
@@ -294,6 +380,8 @@ struct Graphics::Impl {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     }
     void DropTextures() {
+        DropHeld();
+        shown = false;
         for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
         texts.clear();
         for (auto& [key, picture] : meshTextures) SDL_DestroyTexture(TextureOf(picture));
@@ -351,7 +439,24 @@ glm::ivec2 Graphics::screenSize() const {
 bool Graphics::usesWindow() const { return _impl->window != nullptr; }
 
 void Graphics::Present() {
-    if (_impl->window) SDL_RenderPresent(_impl->renderer);
+    if (_impl->window) {
+        Impl& impl = *_impl;
+        if (impl.holding) {
+            impl.holding = false;
+            const uint64_t key = Fold(Fold(impl.frameKey, impl.texturesMade), _impl->window->exposures());
+            if (impl.shown && key == impl.shownKey && !impl.commands.empty()) {
+                // The same calls with the same textures: the frame on screen is this one already.
+                impl.DropHeld();
+                ++impl.skipped;
+                _stats.shown = false;
+                return;
+            }
+            impl.Release();
+            impl.shownKey = key;
+            impl.shown = true;
+        }
+        SDL_RenderPresent(_impl->renderer);
+    }
 #ifdef __EMSCRIPTEN__
     // The page's insets follow rotations; the next frame lays out inside them, in output pixels.
     if (_impl->window) {
@@ -366,6 +471,7 @@ void Graphics::Present() {
 void Graphics::SaveScreenshot(const std::filesystem::path& path) {
     _impl->EnsureTarget();
     Flush();
+    ReleaseHeld();
     SDL_Surface* shot = _impl->surface;
     SDL_Surface* owned = nullptr;
     if (!shot) {
@@ -410,6 +516,7 @@ void Graphics::SaveScreenshot(const std::filesystem::path& path) {
 Color Graphics::ReadPixel(int x, int y) {
     _impl->EnsureTarget();
     Flush();
+    ReleaseHeld();
     const glm::ivec2 size = screenSize();
     if (x < 0 || y < 0 || x >= size.x || y >= size.y) return Color::Clear();
     const int row = size.y - 1 - y;
@@ -430,6 +537,7 @@ Color Graphics::ReadPixel(int x, int y) {
 std::vector<Color> Graphics::ReadFrame() {
     _impl->EnsureTarget();
     Flush();
+    ReleaseHeld();
     const glm::ivec2 size = screenSize();
     std::vector<Uint32> rows(static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
     if (_impl->surface) {
@@ -481,10 +589,8 @@ void Graphics::DrawQuad(const TextureRef& texture, const glm::mat4& localToScree
         const glm::vec4 high = localToScreen * glm::vec4(max, 0.0f, 1.0f);
         const float height = float(screenSize().y);
         const SDL_FRect rect{low.x, height - high.y, high.x - low.x, high.y - low.y};
-        auto* tex = static_cast<SDL_Texture*>(texture.texture);
-        SDL_SetTextureColorMod(tex, Byte(tint.r), Byte(tint.g), Byte(tint.b));
-        SDL_SetTextureAlphaMod(tex, Byte(tint.a));
-        SDL_RenderCopyF(_impl->renderer, tex, nullptr, &rect);
+        _impl->CopyF(static_cast<SDL_Texture*>(texture.texture),
+                     {Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)}, rect);
         ++_stats.drawCalls;
         _stats.triangles += 2;
         return;
@@ -528,9 +634,13 @@ void Graphics::Flush() {
         _impl->indices.clear();
         return;
     }
-    SDL_RenderGeometry(_impl->renderer, _impl->batchTexture, _impl->vertices.data(),
-                       static_cast<int>(_impl->vertices.size()), _impl->indices.data(),
-                       static_cast<int>(_impl->indices.size()));
+    if (_impl->Holds()) {
+        _impl->HoldGeometry(_impl->batchTexture, _impl->vertices, _impl->indices);
+    } else {
+        SDL_RenderGeometry(_impl->renderer, _impl->batchTexture, _impl->vertices.data(),
+                           static_cast<int>(_impl->vertices.size()), _impl->indices.data(),
+                           static_cast<int>(_impl->indices.size()));
+    }
     ++_stats.drawCalls;
     _impl->vertices.clear();
     _impl->indices.clear();
@@ -547,6 +657,7 @@ TextureRef Graphics::TextTexture(const std::string& text, int pixelSize, FontSty
         CachedText made;
         if (SDL_Surface* surface = _fonts.Render(text, pixelSize, style, align)) {
             made.texture = SDL_CreateTextureFromSurface(_impl->renderer, surface);
+            ++_impl->texturesMade;
             made.width = surface->w;
             made.height = surface->h;
             SDL_FreeSurface(surface);
@@ -589,6 +700,7 @@ TextureRef Graphics::BakeMeshTexture(uint64_t shape, uint64_t look, const MeshDa
             SDL_RenderFlush(painter);
             SDL_DestroyRenderer(painter);
             Unpremultiply(surface);
+            ++_impl->texturesMade;
             if (SDL_Texture* texture = SDL_CreateTextureFromSurface(_impl->renderer, surface)) {
                 SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -612,6 +724,7 @@ TextureRef Graphics::SpriteTexture(const Sprite& sprite) {
     auto it = _impl->sprites.find(sprite.id());
     if (it == _impl->sprites.end()) {
         SDL_Texture* texture = SDL_CreateTextureFromSurface(_impl->renderer, surface);
+        ++_impl->texturesMade;
         if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         it = _impl->sprites.emplace(sprite.id(), texture).first;
     }
@@ -658,6 +771,10 @@ void Graphics::RenderFrame() {
     if (!_drawing) return;
     _stats = {};
     _impl->EnsureTarget();
+    // Calls not shown since (a frame drawn without being shown) go with it.
+    _impl->DropHeld();
+    _impl->holding = _impl->window && skipUnchangedFrames;
+    _impl->frameKey = Fold(0xcbf29ce484222325ull, screenSize());
     const std::vector<Camera*> cameras = SortedCameras();
     std::vector<Entry> order;
     order.reserve(_renderers.size());
@@ -671,10 +788,7 @@ void Graphics::RenderFrame() {
     // here too would fill the whole frame twice.
     const bool firstRunClears = !cameras.empty() && bakeStill && !order.empty() && order.front().renderer->still;
     const Color clear = cameras.empty() ? backdrop : cameras.front()->backgroundColor;
-    if (!firstRunClears) {
-        SDL_SetRenderDrawColor(_impl->renderer, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
-        SDL_RenderClear(_impl->renderer);
-    }
+    if (!firstRunClears) _impl->Clear({Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a)});
     if (cameras.empty()) {
         _impl->DropStills();
         return;
@@ -736,6 +850,7 @@ void Graphics::DrawStillRun(const Entry* begin, const Entry* end, const Camera& 
         // The offscreen frame's own format, so the copy matches what drawing there would leave.
         const Uint32 format = _impl->surface ? _impl->surface->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888);
         SDL_Texture* target = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+        ++_impl->texturesMade;
         if (!target || SDL_SetRenderTarget(renderer, target) != 0) {
             // No render targets here: draw the run as it is, every frame.
             if (target) SDL_DestroyTexture(target);
@@ -792,18 +907,26 @@ void Graphics::DrawStillRun(const Entry* begin, const Entry* end, const Camera& 
     if (picture.rect.w < 0) {
         if (opaque) {
             const Color& c = camera.backgroundColor;
-            SDL_SetRenderDrawColor(renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-            SDL_RenderClear(renderer);
+            _impl->Clear({Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
         }
         for (const Entry* e = begin; e != end; ++e) e->renderer->Render(*this, camera);
         return;
     }
     if (!picture.texture) return;
-    SDL_RenderCopy(renderer, picture.texture, nullptr, &picture.rect);
+    _impl->Copy(picture.texture, picture.rect);
     ++_stats.drawCalls;
     _stats.triangles += 2;
 }
 
 size_t Graphics::cachedStillCount() const { return _impl->stills.size(); }
+
+uint64_t Graphics::skippedFrames() const { return _impl->skipped; }
+
+void Graphics::ReleaseHeld() {
+    // Read before it is shown: drawn now, and shown whatever it holds.
+    if (!_impl->holding) return;
+    _impl->Release();
+    _impl->shown = false;
+}
 
 }  // namespace engine
