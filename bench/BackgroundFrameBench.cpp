@@ -3,7 +3,8 @@
 // here has 3 ms to fit the phone's budget. "baked=0" draws the backdrop's still pieces every frame,
 // as the game did before they were drawn once and copied: the figure the copy is measured against;
 // "own_fill=0" lets SDL fill the untextured triangles, as it did before Graphics filled them itself.
-// Each row ends with its share of the budget and whether it is over.
+// The rows drawn as the game draws end with whether they are within the budget, and the summary at
+// the end of the run lists them against it.
 #include <chrono>
 #include <string>
 
@@ -37,8 +38,11 @@ void BM_DrawnFrameOnBackground(benchmark::State& state) {
     }
     const double ms = 1e3 * seconds / static_cast<double>(state.iterations());
     state.counters["level"] = level.levelNumber();
-    state.counters["budget_%"] = 100.0 * ms / BUDGET_MS;
-    state.SetLabel(std::string(BACKGROUNDS[background]) + (ms <= BUDGET_MS ? ": within " : ": OVER ") + "3 ms");
+    // The rows drawn as the game draws carry the budget; the others are for comparison.
+    const bool asShipped = graphics.bakeStill && graphics.ownFill;
+    if (asShipped) state.counters["budget_ms"] = BUDGET_MS;
+    state.SetLabel(std::string(BACKGROUNDS[background]) +
+                   (asShipped ? (ms <= BUDGET_MS ? ": within 3 ms" : ": OVER 3 ms") : ": for comparison"));
 }
 BENCHMARK(BM_DrawnFrameOnBackground)
     ->ArgNames({"background", "baked", "own_fill"})
