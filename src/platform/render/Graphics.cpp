@@ -131,7 +131,6 @@ void FillTriangle(SDL_Surface* surface, const SDL_Vertex& a0, const SDL_Vertex& 
     };
     const Edge edges[3] = {edge(bx, by, cx, cy), edge(cx, cy, ax, ay), edge(ax, ay, bx, by)};
     const auto floorDiv = [](int64_t n, int64_t d) { return n / d - ((n % d != 0) && ((n < 0) != (d < 0))); };
-    const double inv = 1.0 / double(area);
     const SDL_Color& ca = a->color;
     const SDL_Color& cb = b->color;
     const SDL_Color& cc = c->color;
@@ -156,45 +155,55 @@ void FillTriangle(SDL_Surface* surface, const SDL_Vertex& a0, const SDL_Vertex& 
             }
         }
         if (from > to) continue;
-        // The colour runs linearly along the row: fixed point, one addition a pixel and channel.
-        // Its two ends are kept within the bytes, so every pixel between is too.
-        const double first = double(from - x0), last = double(to - x0);
-        const double n = std::max(1.0, last - first);
-        int32_t value[4], step[4];
+        // Each channel is (w0 c0 + w1 c1 + w2 c2) / area cut to a whole number, as SDL has it, from
+        // the edge functions at the pixel centre. The sum runs linearly along the row, so it is
+        // stepped exactly as a quotient and a remainder: a white triangle stays 255 everywhere
+        // (rounding that strayed to 254 inside one triangle of a fan and not in its neighbour showed
+        // as a notch), and pixels either side of a shared edge get the colour SDL gives them.
+        uint32_t q[4], dq[4];
+        int64_t rem[4], drem[4];
         for (int k = 0; k < 4; ++k) {
             const Uint8* u = channels[k];
-            const auto at = [&](double dx) {
-                double sum = 0.0;
-                for (int i = 0; i < 3; ++i) sum += (double(start[i]) - 2.0 * double(edges[i].dy) * dx) * inv * u[i];
-                return std::clamp(sum, 0.0, 255.99);
-            };
-            const double begin = at(first), end = at(last);
-            value[k] = static_cast<int32_t>(begin * 65536.0);
-            step[k] = static_cast<int32_t>((end - begin) / n * 65536.0);
+            int64_t sum = 0, slope = 0;
+            for (int i = 0; i < 3; ++i) {
+                sum += (start[i] - 2 * edges[i].dy * (from - x0)) * u[i];
+                slope -= 2 * edges[i].dy * u[i];
+            }
+            const int64_t whole = floorDiv(sum, area), wholeStep = floorDiv(slope, area);
+            q[k] = static_cast<uint32_t>(whole);
+            rem[k] = sum - whole * area;
+            dq[k] = static_cast<uint32_t>(wholeStep);
+            drem[k] = slope - wholeStep * area;
         }
-        // Plain locals: stores through the byte pointer could otherwise alias them.
-        uint32_t r = static_cast<uint32_t>(value[0]), g = static_cast<uint32_t>(value[1]);
-        uint32_t b = static_cast<uint32_t>(value[2]), a = static_cast<uint32_t>(value[3]);
-        const uint32_t dr = static_cast<uint32_t>(step[0]), dg = static_cast<uint32_t>(step[1]);
-        const uint32_t db = static_cast<uint32_t>(step[2]), da = static_cast<uint32_t>(step[3]);
-        // x / 255 for x up to 255 * 255, without a division.
-        const auto by255 = [](uint32_t x) { return (x + 1 + (x >> 8)) >> 8; };
+        const bool uniform = dq[0] == 0 && dq[1] == 0 && dq[2] == 0 && dq[3] == 0 && drem[0] == 0 &&
+                             drem[1] == 0 && drem[2] == 0 && drem[3] == 0;
         uint8_t* p = row + 4 * from;  // RGBA32 is R, G, B, A in memory
-        for (int64_t x = from; x <= to; ++x, p += 4, r += dr, g += dg, b += db, a += da) {
-            const uint32_t alpha = a >> 16;
+        for (int64_t x = from; x <= to; ++x, p += 4) {
+            const uint32_t r = q[0], g = q[1], b = q[2], alpha = q[3];
+            if (!uniform)
+                for (int k = 0; k < 4; ++k) {
+                    q[k] += dq[k];
+                    rem[k] += drem[k];
+                    if (rem[k] >= area) {
+                        rem[k] -= area;
+                        ++q[k];
+                    }
+                }
             if (alpha == 0) continue;
             if (alpha == 255) {
-                const uint32_t out = (r >> 16) | ((g >> 16) << 8) | ((b >> 16) << 16) | (255u << 24);
+                const uint32_t out = r | (g << 8) | (b << 16) | (255u << 24);
                 std::memcpy(p, &out, 4);
                 continue;
             }
+            // As SDL 2 blends a blended triangle into the frame on x86-64 (its MMX blit): each
+            // term cut to a whole number by a shift, not divided by 255.
             const uint32_t keep = 255 - alpha;
             uint32_t pixel;
             std::memcpy(&pixel, p, 4);
-            const uint32_t out = by255((r >> 16) * alpha + (pixel & 0xff) * keep) |
-                                 (by255((g >> 16) * alpha + ((pixel >> 8) & 0xff) * keep) << 8) |
-                                 (by255((b >> 16) * alpha + ((pixel >> 16) & 0xff) * keep) << 16) |
-                                 ((alpha + by255((pixel >> 24) * keep)) << 24);
+            const uint32_t out = (((r * alpha) >> 8) + (((pixel & 0xff) * keep) >> 8)) |
+                                 ((((g * alpha) >> 8) + ((((pixel >> 8) & 0xff) * keep) >> 8)) << 8) |
+                                 ((((b * alpha) >> 8) + ((((pixel >> 16) & 0xff) * keep) >> 8)) << 16) |
+                                 ((((alpha * 255) >> 8) + (((pixel >> 24) * keep) >> 8)) << 24);
             std::memcpy(p, &out, 4);
         }
     }
