@@ -843,8 +843,10 @@ void Graphics::DrawStillRun(const Entry* begin, const Entry* end, const Camera& 
     key = Fold(key, opaque);
     if (opaque) key = Fold(key, camera.backgroundColor);
     for (const Entry* e = begin; e != end; ++e) {
-        key = Fold(key, e->serial);
-        key = Fold(key, e->renderer->StillLook());
+        // A renderer that says what it shows is known by that, so a backdrop made again alike
+        // (the next level loading) finds its picture; one that does not say, by itself.
+        const uint64_t look = e->renderer->StillLook();
+        key = Fold(key, look != 0 ? look : e->serial);
         key = FoldPlace(key, worldToScreen * e->renderer->transform().renderMatrix());
     }
     auto& picture = _impl->stills[(uint64_t(cameraIndex) << 32) | uint32_t(runIndex)];
