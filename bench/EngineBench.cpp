@@ -71,5 +71,3 @@ void BM_EventWithSubscribers(benchmark::State& state) {
 BENCHMARK(BM_EventWithSubscribers)->Arg(50);
 
 }  // namespace
-
-BENCHMARK_MAIN();

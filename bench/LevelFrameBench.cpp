@@ -16,6 +16,7 @@ void BM_FrameOfTheHeaviestLevel(benchmark::State& state) {
     for (auto _ : state) level.engine().Frame(1.0f / 60.0f);
     state.counters["level"] = static_cast<double>(level.levelNumber());
     state.counters["bubbles"] = static_cast<double>(level.bubbles());
+    state.counters["budget_ms"] = 1.0;  // the game's share of a frame, drawing aside
 }
 BENCHMARK(BM_FrameOfTheHeaviestLevel)->Unit(benchmark::kMicrosecond);
 

@@ -31,13 +31,17 @@ void BM_SceneLoadInPlay(benchmark::State& state) {
     }
     level.engine().Service<engine::Graphics>().SetDrawingEnabled(true);
     level.engine().Frame(1.0f / 60.0f);
+    auto& graphics = level.engine().Service<engine::Graphics>();
     double loading = 0, starting = 0, worst = 0;
+    int redrawn = 0;
     for (auto _ : state) {
         // As after a win: the gems credited at the end are written while the next level loads.
         GameData::SetTotalPlayerCurrency(GameData::TotalPlayerCurrency() + 1);
         engine::SceneManager::LoadScene(1);
         const double load = FrameMilliseconds(level.engine());
+        redrawn += graphics.stats().stillDrawn;
         const double start = FrameMilliseconds(level.engine());
+        redrawn += graphics.stats().stillDrawn;
         loading += load;
         starting += start;
         worst = std::max({worst, load, start});
@@ -46,6 +50,8 @@ void BM_SceneLoadInPlay(benchmark::State& state) {
     state.counters["load_ms"] = loading / n;
     state.counters["first_frame_ms"] = starting / n;
     state.counters["worst_ms"] = worst;
+    // The backdrop pictures drawn again over both frames: none when the level's backdrop is alike.
+    state.counters["still_redrawn"] = redrawn / n;
     state.counters["budget_%"] = 100.0 * std::max(loading, starting) / n / BUDGET_MS;
     state.SetLabel(std::string(std::max(loading, starting) / n <= BUDGET_MS ? "within " : "OVER ") + "50 ms");
 }

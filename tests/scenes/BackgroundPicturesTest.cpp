@@ -270,4 +270,43 @@ TEST_F(BackgroundPicturesTest, NothingOfTheBackdropShowsAsAShapeInTheGemPill) {
     }
 }
 
+// On the offscreen software frame Graphics fills untextured triangles itself, far faster than SDL
+// does: every level's frame must look as SDL fills it, on a 9:16 and a 9:21 phone. The colours are
+// compared (the frame's own alpha is never shown); the two round their blends each their own way, so
+// a few levels apart on some pixels, never a shape's edge in another place.
+TEST_F(BackgroundPicturesTest, EachLevelFilledByGraphicsLooksAsSDLFillsIt) {
+    const int count = static_cast<int>(content.backgroundPrefabs.size());
+    const glm::ivec2 shapes[] = {{540, 960}, {540, 1260}};
+    const auto shown = [](std::vector<Color> frame) {
+        for (Color& c : frame) c.a = 1.0f;
+        return frame;
+    };
+    for (glm::ivec2 shape : shapes)
+        for (int background = 0; background < count; ++background) {
+            int level = 1;
+            while (BackgroundSpawner::BackgroundIndex(level, content.config->ChangeBackgroundEvery(), count) !=
+                   background)
+                ++level;
+            SCOPED_TRACE(std::to_string(shape.x) + " x " + std::to_string(shape.y) + ", level " +
+                         std::to_string(level));
+            graphics().SetOffscreenSize(shape);
+            StartLevel(level - 1);
+            Step(45);  // the level in place, the shafts turned a little
+            graphics().SetDrawingEnabled(true);
+            graphics().ownFill = true;
+            engine.Frame(0.0f);
+            const std::vector<Color> own = shown(graphics().ReadFrame());
+            graphics().ownFill = false;
+            engine.Frame(0.0f);
+            const std::vector<Color> sdl = shown(graphics().ReadFrame());
+            graphics().ownFill = true;
+            graphics().SetDrawingEnabled(false);
+            const size_t pixels = own.size();
+            const auto near = testing_support::CompareFrames(own, sdl, 2.0f / 255);
+            EXPECT_LT(near.differing, pixels / 20) << "largest difference " << near.largest * 255 << " / 255";
+            EXPECT_EQ(testing_support::CompareFrames(own, sdl, 8.0f / 255).differing, 0u)
+                << "largest difference " << near.largest * 255 << " / 255";
+        }
+}
+
 }  // namespace

@@ -91,6 +91,124 @@ void AppendVertices(const MeshData& mesh, const glm::mat4& m, const Color& tint,
     for (int index : mesh.indices) indices.push_back(base + index);
 }
 
+/// Fills one triangle of SDL vertices (top-left origin) straight into an RGBA32 surface, blended
+/// as SDL blends: the colour interpolated across it, vertices cut to whole pixels (toward zero) and
+/// pixel centres tested with a top-left rule, as SDL's own software fill does. SDL's fill draws
+/// every blended triangle into a temporary picture of its bounding box first, so a long slanted
+/// shaft or a many-sided shape costs it far more than the pixels it covers.
+void FillTriangle(SDL_Surface* surface, const SDL_Vertex& a0, const SDL_Vertex& b0, const SDL_Vertex& c0) {
+    const SDL_Vertex* a = &a0;
+    const SDL_Vertex* b = &b0;
+    const SDL_Vertex* c = &c0;
+    // In half pixels, so that pixel centres (x + 0.5) are whole numbers and every test is exact.
+    const auto half = [](float v) { return 2 * static_cast<int64_t>(std::trunc(v)); };
+    int64_t ax = half(a->position.x), ay = half(a->position.y);
+    int64_t bx = half(b->position.x), by = half(b->position.y);
+    int64_t cx = half(c->position.x), cy = half(c->position.y);
+    int64_t area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+    if (area == 0) return;
+    if (area < 0) {
+        std::swap(b, c);
+        std::swap(bx, cx);
+        std::swap(by, cy);
+        area = -area;
+    }
+    const int x0 = static_cast<int>(std::max<int64_t>(0, std::min({ax, bx, cx}) / 2 - 1));
+    const int x1 = static_cast<int>(std::min<int64_t>(surface->w - 1, std::max({ax, bx, cx}) / 2 + 1));
+    const int y0 = static_cast<int>(std::max<int64_t>(0, std::min({ay, by, cy}) / 2 - 1));
+    const int y1 = static_cast<int>(std::min<int64_t>(surface->h - 1, std::max({ay, by, cy}) / 2 + 1));
+    if (x0 > x1 || y0 > y1) return;
+    // Edge functions, positive inside; a pixel centre exactly on an edge belongs to the triangle
+    // only on its top and left edges (least 0 there, 1 elsewhere), so neighbours sharing an edge
+    // blend it once.
+    struct Edge {
+        int64_t px, py, dx, dy, least;
+        int64_t At(int64_t x, int64_t y) const { return dx * (y - py) - dy * (x - px); }
+    };
+    const auto edge = [](int64_t px, int64_t py, int64_t qx, int64_t qy) {
+        const int64_t dx = qx - px, dy = qy - py;
+        return Edge{px, py, dx, dy, (dy < 0 || (dy == 0 && dx > 0)) ? 0 : 1};
+    };
+    const Edge edges[3] = {edge(bx, by, cx, cy), edge(cx, cy, ax, ay), edge(ax, ay, bx, by)};
+    const auto floorDiv = [](int64_t n, int64_t d) { return n / d - ((n % d != 0) && ((n < 0) != (d < 0))); };
+    const SDL_Color& ca = a->color;
+    const SDL_Color& cb = b->color;
+    const SDL_Color& cc = c->color;
+    const Uint8 channels[4][3] = {{ca.r, cb.r, cc.r}, {ca.g, cb.g, cc.g}, {ca.b, cb.b, cc.b}, {ca.a, cb.a, cc.a}};
+    for (int y = y0; y <= y1; ++y) {
+        auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
+        const int64_t cy2 = 2 * y + 1, cx2 = 2 * x0 + 1;
+        int64_t start[3];
+        // Along the row each edge function changes by -2 dy a pixel: the span inside all three,
+        // found up front, so a slanted triangle costs its pixels and not its bounding box.
+        int64_t from = x0, to = x1;
+        for (int k = 0; k < 3; ++k) {
+            const Edge& e = edges[k];
+            start[k] = e.At(cx2, cy2);
+            const int64_t room = start[k] - e.least;  // inside while room - 2 dy (x - x0) >= 0
+            if (e.dy == 0) {
+                if (room < 0) from = to + 1;
+            } else if (e.dy > 0) {
+                to = std::min(to, x0 + floorDiv(room, 2 * e.dy));
+            } else {
+                from = std::max(from, x0 - floorDiv(room, -2 * e.dy));  // the least k with room + 2 |dy| k >= 0
+            }
+        }
+        if (from > to) continue;
+        // Each channel is (w0 c0 + w1 c1 + w2 c2) / area cut to a whole number, as SDL has it, from
+        // the edge functions at the pixel centre. The sum runs linearly along the row, so it is
+        // stepped exactly as a quotient and a remainder: a white triangle stays 255 everywhere
+        // (rounding that strayed to 254 inside one triangle of a fan and not in its neighbour showed
+        // as a notch), and pixels either side of a shared edge get the colour SDL gives them.
+        uint32_t q[4], dq[4];
+        int64_t rem[4], drem[4];
+        for (int k = 0; k < 4; ++k) {
+            const Uint8* u = channels[k];
+            int64_t sum = 0, slope = 0;
+            for (int i = 0; i < 3; ++i) {
+                sum += (start[i] - 2 * edges[i].dy * (from - x0)) * u[i];
+                slope -= 2 * edges[i].dy * u[i];
+            }
+            const int64_t whole = floorDiv(sum, area), wholeStep = floorDiv(slope, area);
+            q[k] = static_cast<uint32_t>(whole);
+            rem[k] = sum - whole * area;
+            dq[k] = static_cast<uint32_t>(wholeStep);
+            drem[k] = slope - wholeStep * area;
+        }
+        const bool uniform = dq[0] == 0 && dq[1] == 0 && dq[2] == 0 && dq[3] == 0 && drem[0] == 0 &&
+                             drem[1] == 0 && drem[2] == 0 && drem[3] == 0;
+        uint8_t* p = row + 4 * from;  // RGBA32 is R, G, B, A in memory
+        for (int64_t x = from; x <= to; ++x, p += 4) {
+            const uint32_t r = q[0], g = q[1], b = q[2], alpha = q[3];
+            if (!uniform)
+                for (int k = 0; k < 4; ++k) {
+                    q[k] += dq[k];
+                    rem[k] += drem[k];
+                    if (rem[k] >= area) {
+                        rem[k] -= area;
+                        ++q[k];
+                    }
+                }
+            if (alpha == 0) continue;
+            if (alpha == 255) {
+                const uint32_t out = r | (g << 8) | (b << 16) | (255u << 24);
+                std::memcpy(p, &out, 4);
+                continue;
+            }
+            // As SDL 2 blends a blended triangle into the frame on x86-64 (its MMX blit): each
+            // term cut to a whole number by a shift, not divided by 255.
+            const uint32_t keep = 255 - alpha;
+            uint32_t pixel;
+            std::memcpy(&pixel, p, 4);
+            const uint32_t out = (((r * alpha) >> 8) + (((pixel & 0xff) * keep) >> 8)) |
+                                 ((((g * alpha) >> 8) + ((((pixel >> 8) & 0xff) * keep) >> 8)) << 8) |
+                                 ((((b * alpha) >> 8) + ((((pixel >> 16) & 0xff) * keep) >> 8)) << 16) |
+                                 ((((alpha * 255) >> 8) + (((pixel >> 24) * keep) >> 8)) << 24);
+            std::memcpy(p, &out, 4);
+        }
+    }
+}
+
 /// Blending onto a clear surface leaves colours multiplied by their coverage; a texture drawn with
 /// normal blending wants them straight, or its soft edges darken.
 void Unpremultiply(SDL_Surface* surface) {
@@ -163,6 +281,92 @@ struct Graphics::Impl {
     };
     std::unordered_map<uint64_t, StillPicture> stills;
 
+    // A window's frame is held as a list of SDL calls until it is shown, so that a frame that
+    // would look as the one on screen is neither drawn nor shown (see skipUnchangedFrames).
+    struct Command {
+        enum class Kind { Clear, Geometry, CopyF, Copy } kind;
+        SDL_Texture* texture = nullptr;
+        SDL_Color color{};  // the clear colour, or a copy's colour and alpha
+        size_t vertex = 0, vertexCount = 0, index = 0, indexCount = 0;
+        SDL_FRect to{};
+        SDL_Rect rect{};
+    };
+    std::vector<Command> commands;
+    std::vector<SDL_Vertex> heldVertices;
+    std::vector<int> heldIndices;
+    bool holding = false;   // this frame's calls are being held
+    uint64_t frameKey = 0;  // everything held this frame, folded
+    uint64_t shownKey = 0;  // what is on screen
+    bool shown = false;     // whether shownKey tells what is on screen
+    uint64_t texturesMade = 0;
+    uint64_t skipped = 0;
+
+    /// Whether a call goes to the output while frames are held (not into a picture being drawn).
+    bool Holds() const { return holding && !SDL_GetRenderTarget(renderer); }
+    void Hold(Command command) {
+        frameKey = Fold(frameKey, command.kind);
+        frameKey = Fold(frameKey, command.texture);
+        frameKey = Fold(frameKey, command.color);
+        frameKey = Fold(frameKey, command.to);
+        frameKey = Fold(frameKey, command.rect);
+        commands.push_back(command);
+    }
+    void HoldGeometry(SDL_Texture* texture, const std::vector<SDL_Vertex>& v, const std::vector<int>& i) {
+        Command command{Command::Kind::Geometry, texture};
+        command.vertex = heldVertices.size(), command.vertexCount = v.size();
+        command.index = heldIndices.size(), command.indexCount = i.size();
+        heldVertices.insert(heldVertices.end(), v.begin(), v.end());
+        heldIndices.insert(heldIndices.end(), i.begin(), i.end());
+        frameKey = Fold(frameKey, v.data(), v.size() * sizeof(SDL_Vertex));
+        frameKey = Fold(frameKey, i.data(), i.size() * sizeof(int));
+        Hold(command);
+    }
+    void Clear(SDL_Color c) {
+        if (Holds()) return Hold({Command::Kind::Clear, nullptr, c});
+        SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(renderer);
+    }
+    void CopyF(SDL_Texture* texture, SDL_Color mod, const SDL_FRect& to) {
+        Command command{Command::Kind::CopyF, texture, mod};
+        command.to = to;
+        if (Holds()) return Hold(command);
+        Run(command);
+    }
+    void Copy(SDL_Texture* texture, const SDL_Rect& rect) {
+        Command command{Command::Kind::Copy, texture, {255, 255, 255, 255}};
+        command.rect = rect;
+        if (Holds()) return Hold(command);
+        Run(command);
+    }
+    void Run(const Command& c) {
+        switch (c.kind) {
+            case Command::Kind::Clear:
+                SDL_SetRenderDrawColor(renderer, c.color.r, c.color.g, c.color.b, c.color.a);
+                SDL_RenderClear(renderer);
+                break;
+            case Command::Kind::Geometry:
+                SDL_RenderGeometry(renderer, c.texture, heldVertices.data() + c.vertex, static_cast<int>(c.vertexCount),
+                                   heldIndices.data() + c.index, static_cast<int>(c.indexCount));
+                break;
+            case Command::Kind::CopyF:
+                SDL_SetTextureColorMod(c.texture, c.color.r, c.color.g, c.color.b);
+                SDL_SetTextureAlphaMod(c.texture, c.color.a);
+                SDL_RenderCopyF(renderer, c.texture, nullptr, &c.to);
+                break;
+            case Command::Kind::Copy: SDL_RenderCopy(renderer, c.texture, nullptr, &c.rect); break;
+        }
+    }
+    /// Draws what is held; the frame is then drawn, whether or not it is shown.
+    void Release() {
+        for (const Command& c : commands) Run(c);
+        DropHeld();
+    }
+    void DropHeld() {
+        commands.clear();
+        heldVertices.clear();
+        heldIndices.clear();
+    }
+
     void DestroyOffscreen() {
         if (ownsRenderer && renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
@@ -185,6 +389,8 @@ struct Graphics::Impl {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     }
     void DropTextures() {
+        DropHeld();
+        shown = false;
         for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
         texts.clear();
         for (auto& [key, picture] : meshTextures) SDL_DestroyTexture(TextureOf(picture));
@@ -242,7 +448,24 @@ glm::ivec2 Graphics::screenSize() const {
 bool Graphics::usesWindow() const { return _impl->window != nullptr; }
 
 void Graphics::Present() {
-    if (_impl->window) SDL_RenderPresent(_impl->renderer);
+    if (_impl->window) {
+        Impl& impl = *_impl;
+        if (impl.holding) {
+            impl.holding = false;
+            const uint64_t key = Fold(Fold(impl.frameKey, impl.texturesMade), _impl->window->exposures());
+            if (impl.shown && key == impl.shownKey && !impl.commands.empty()) {
+                // The same calls with the same textures: the frame on screen is this one already.
+                impl.DropHeld();
+                ++impl.skipped;
+                _stats.shown = false;
+                return;
+            }
+            impl.Release();
+            impl.shownKey = key;
+            impl.shown = true;
+        }
+        SDL_RenderPresent(_impl->renderer);
+    }
 #ifdef __EMSCRIPTEN__
     // The page's insets follow rotations; the next frame lays out inside them, in output pixels.
     if (_impl->window) {
@@ -257,6 +480,7 @@ void Graphics::Present() {
 void Graphics::SaveScreenshot(const std::filesystem::path& path) {
     _impl->EnsureTarget();
     Flush();
+    ReleaseHeld();
     SDL_Surface* shot = _impl->surface;
     SDL_Surface* owned = nullptr;
     if (!shot) {
@@ -301,6 +525,7 @@ void Graphics::SaveScreenshot(const std::filesystem::path& path) {
 Color Graphics::ReadPixel(int x, int y) {
     _impl->EnsureTarget();
     Flush();
+    ReleaseHeld();
     const glm::ivec2 size = screenSize();
     if (x < 0 || y < 0 || x >= size.x || y >= size.y) return Color::Clear();
     const int row = size.y - 1 - y;
@@ -321,6 +546,7 @@ Color Graphics::ReadPixel(int x, int y) {
 std::vector<Color> Graphics::ReadFrame() {
     _impl->EnsureTarget();
     Flush();
+    ReleaseHeld();
     const glm::ivec2 size = screenSize();
     std::vector<Uint32> rows(static_cast<size_t>(size.x) * static_cast<size_t>(size.y));
     if (_impl->surface) {
@@ -372,10 +598,8 @@ void Graphics::DrawQuad(const TextureRef& texture, const glm::mat4& localToScree
         const glm::vec4 high = localToScreen * glm::vec4(max, 0.0f, 1.0f);
         const float height = float(screenSize().y);
         const SDL_FRect rect{low.x, height - high.y, high.x - low.x, high.y - low.y};
-        auto* tex = static_cast<SDL_Texture*>(texture.texture);
-        SDL_SetTextureColorMod(tex, Byte(tint.r), Byte(tint.g), Byte(tint.b));
-        SDL_SetTextureAlphaMod(tex, Byte(tint.a));
-        SDL_RenderCopyF(_impl->renderer, tex, nullptr, &rect);
+        _impl->CopyF(static_cast<SDL_Texture*>(texture.texture),
+                     {Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)}, rect);
         ++_stats.drawCalls;
         _stats.triangles += 2;
         return;
@@ -409,9 +633,23 @@ void Graphics::Flush() {
         _impl->indices.clear();
         return;
     }
-    SDL_RenderGeometry(_impl->renderer, _impl->batchTexture, _impl->vertices.data(),
-                       static_cast<int>(_impl->vertices.size()), _impl->indices.data(),
-                       static_cast<int>(_impl->indices.size()));
+    if (ownFill && !_stillFill && !_impl->batchTexture && _impl->surface && !SDL_GetRenderTarget(_impl->renderer)) {
+        SDL_RenderFlush(_impl->renderer);  // what SDL holds lands first, in order
+        const auto& v = _impl->vertices;
+        const auto& i = _impl->indices;
+        for (size_t t = 0; t + 2 < i.size(); t += 3) FillTriangle(_impl->surface, v[i[t]], v[i[t + 1]], v[i[t + 2]]);
+        ++_stats.drawCalls;
+        _impl->vertices.clear();
+        _impl->indices.clear();
+        return;
+    }
+    if (_impl->Holds()) {
+        _impl->HoldGeometry(_impl->batchTexture, _impl->vertices, _impl->indices);
+    } else {
+        SDL_RenderGeometry(_impl->renderer, _impl->batchTexture, _impl->vertices.data(),
+                           static_cast<int>(_impl->vertices.size()), _impl->indices.data(),
+                           static_cast<int>(_impl->indices.size()));
+    }
     ++_stats.drawCalls;
     _impl->vertices.clear();
     _impl->indices.clear();
@@ -428,6 +666,7 @@ TextureRef Graphics::TextTexture(const std::string& text, int pixelSize, FontSty
         CachedText made;
         if (SDL_Surface* surface = _fonts.Render(text, pixelSize, style, align)) {
             made.texture = SDL_CreateTextureFromSurface(_impl->renderer, surface);
+            ++_impl->texturesMade;
             made.width = surface->w;
             made.height = surface->h;
             SDL_FreeSurface(surface);
@@ -470,6 +709,7 @@ TextureRef Graphics::BakeMeshTexture(uint64_t shape, uint64_t look, const MeshDa
             SDL_RenderFlush(painter);
             SDL_DestroyRenderer(painter);
             Unpremultiply(surface);
+            ++_impl->texturesMade;
             if (SDL_Texture* texture = SDL_CreateTextureFromSurface(_impl->renderer, surface)) {
                 SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -493,6 +733,7 @@ TextureRef Graphics::SpriteTexture(const Sprite& sprite) {
     auto it = _impl->sprites.find(sprite.id());
     if (it == _impl->sprites.end()) {
         SDL_Texture* texture = SDL_CreateTextureFromSurface(_impl->renderer, surface);
+        ++_impl->texturesMade;
         if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         it = _impl->sprites.emplace(sprite.id(), texture).first;
     }
@@ -539,6 +780,10 @@ void Graphics::RenderFrame() {
     if (!_drawing) return;
     _stats = {};
     _impl->EnsureTarget();
+    // Calls not shown since (a frame drawn without being shown) go with it.
+    _impl->DropHeld();
+    _impl->holding = _impl->window && skipUnchangedFrames;
+    _impl->frameKey = Fold(0xcbf29ce484222325ull, screenSize());
     const std::vector<Camera*> cameras = SortedCameras();
     std::vector<Entry> order;
     order.reserve(_renderers.size());
@@ -552,10 +797,7 @@ void Graphics::RenderFrame() {
     // here too would fill the whole frame twice.
     const bool firstRunClears = !cameras.empty() && bakeStill && !order.empty() && order.front().renderer->still;
     const Color clear = cameras.empty() ? backdrop : cameras.front()->backgroundColor;
-    if (!firstRunClears) {
-        SDL_SetRenderDrawColor(_impl->renderer, Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a));
-        SDL_RenderClear(_impl->renderer);
-    }
+    if (!firstRunClears) _impl->Clear({Byte(clear.r), Byte(clear.g), Byte(clear.b), Byte(clear.a)});
     if (cameras.empty()) {
         _impl->DropStills();
         return;
@@ -567,7 +809,14 @@ void Graphics::RenderFrame() {
         int runs = 0;
         for (size_t i = 0; i < order.size();) {
             if (!bakeStill || !order[i].renderer->still) {
-                order[i++].renderer->Render(*this, camera);
+                Renderer& renderer = *order[i++].renderer;
+                // A still piece is filled by SDL, whether into its picture or here: drawn
+                // either way it looks the same.
+                if (renderer.still != _stillFill) {
+                    Flush();
+                    _stillFill = renderer.still;
+                }
+                renderer.Render(*this, camera);
                 continue;
             }
             size_t end = i + 1;
@@ -578,6 +827,7 @@ void Graphics::RenderFrame() {
         }
     }
     Flush();
+    _stillFill = false;
     std::erase_if(_impl->stills, [&](auto& entry) {
         if (entry.second.lastUsed == _frame) return false;
         if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
@@ -593,8 +843,10 @@ void Graphics::DrawStillRun(const Entry* begin, const Entry* end, const Camera& 
     key = Fold(key, opaque);
     if (opaque) key = Fold(key, camera.backgroundColor);
     for (const Entry* e = begin; e != end; ++e) {
-        key = Fold(key, e->serial);
-        key = Fold(key, e->renderer->StillLook());
+        // A renderer that says what it shows is known by that, so a backdrop made again alike
+        // (the next level loading) finds its picture; one that does not say, by itself.
+        const uint64_t look = e->renderer->StillLook();
+        key = Fold(key, look != 0 ? look : e->serial);
         key = FoldPlace(key, worldToScreen * e->renderer->transform().renderMatrix());
     }
     auto& picture = _impl->stills[(uint64_t(cameraIndex) << 32) | uint32_t(runIndex)];
@@ -609,6 +861,7 @@ void Graphics::DrawStillRun(const Entry* begin, const Entry* end, const Camera& 
         // The offscreen frame's own format, so the copy matches what drawing there would leave.
         const Uint32 format = _impl->surface ? _impl->surface->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888);
         SDL_Texture* target = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, size.x, size.y);
+        ++_impl->texturesMade;
         if (!target || SDL_SetRenderTarget(renderer, target) != 0) {
             // No render targets here: draw the run as it is, every frame.
             if (target) SDL_DestroyTexture(target);
@@ -665,18 +918,26 @@ void Graphics::DrawStillRun(const Entry* begin, const Entry* end, const Camera& 
     if (picture.rect.w < 0) {
         if (opaque) {
             const Color& c = camera.backgroundColor;
-            SDL_SetRenderDrawColor(renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
-            SDL_RenderClear(renderer);
+            _impl->Clear({Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
         }
         for (const Entry* e = begin; e != end; ++e) e->renderer->Render(*this, camera);
         return;
     }
     if (!picture.texture) return;
-    SDL_RenderCopy(renderer, picture.texture, nullptr, &picture.rect);
+    _impl->Copy(picture.texture, picture.rect);
     ++_stats.drawCalls;
     _stats.triangles += 2;
 }
 
 size_t Graphics::cachedStillCount() const { return _impl->stills.size(); }
+
+uint64_t Graphics::skippedFrames() const { return _impl->skipped; }
+
+void Graphics::ReleaseHeld() {
+    // Read before it is shown: drawn now, and shown whatever it holds.
+    if (!_impl->holding) return;
+    _impl->Release();
+    _impl->shown = false;
+}
 
 }  // namespace engine

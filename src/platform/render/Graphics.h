@@ -53,6 +53,14 @@ public:
     /// Whether runs of still renderers (Renderer::still) are drawn once into a picture and copied
     /// from it. Off, they are drawn every frame: the picture the copy must match.
     bool bakeStill = true;
+    /// Whether untextured triangles on the offscreen software frame are filled by Graphics itself
+    /// (SDL's software fill costs many times the pixels it covers). Off, SDL fills them: the
+    /// picture this must match. Still pieces are always filled by SDL, as their pictures are.
+    bool ownFill = true;
+    /// Whether a window's frame made of the very calls, textures and output of the frame on screen
+    /// is neither drawn nor shown (Present keeps the one on screen): a game at rest then costs
+    /// next to nothing. The window's exposures count as a change.
+    bool skipUnchangedFrames = true;
 
     // Output
     /// Draws into the window's renderer from now on; the window must outlive this service's use.
@@ -149,7 +157,10 @@ public:
         int culled = 0;         ///< renderers skipped as off screen
         int stillPictures = 0;  ///< runs of still renderers copied from a picture
         int stillDrawn = 0;     ///< of those, pictures drawn again this frame
+        bool shown = true;      ///< false when Present kept the frame on screen instead
     };
+    /// Frames a window did not draw or show because they looked as the one on screen.
+    uint64_t skippedFrames() const;
     /// Pictures of still runs kept now.
     size_t cachedStillCount() const;
     /// Figures of the frame drawn last (complete once the frame's render stage is over).
@@ -159,6 +170,8 @@ private:
     static constexpr size_t MESH_TEXTURE_SOFT_LIMIT = 512;  // then drop those unused for a while
     static constexpr size_t MAX_CACHED_MESHES = 4096;       // then start over: liquids in motion make many
     void RenderFrame();
+    /// Draws the calls held for a window's frame (before reading it back).
+    void ReleaseHeld();
     struct Entry;
     /// Draws entries [begin, end) of `order`, a run of still renderers, from its picture (drawn
     /// again first when its key changed). `opaque`: the run is the first thing on a cleared frame.
@@ -179,6 +192,7 @@ private:
     uint64_t _serial = 0;
     uint64_t _frame = 0;
     bool _drawing = true;
+    bool _stillFill = false;  // still pieces drawn one by one now: SDL fills them, as their pictures
     SafeInsets _insets;
     Stats _stats;
 };

@@ -146,4 +146,28 @@ void MeshRenderer::Render(Graphics& graphics, const Camera& camera) {
     }
 }
 
+uint64_t MeshRenderer::StillLook() const {
+    uint64_t key = 0xcbf29ce484222325ull;
+    const float fields[] = {mesh.size.x,
+                            mesh.size.y,
+                            mesh.cornerRadius,
+                            mesh.innerRatio,
+                            material.color.r,
+                            material.color.g,
+                            material.color.b,
+                            material.color.a,
+                            material.gloss,
+                            LiquidFill(),
+                            material.GetFloat(s_WobbleX),
+                            material.GetFloat(s_WobbleZ)};
+    const int whole[] = {static_cast<int>(mesh.kind), mesh.points};
+    const auto fold = [&](const auto& value) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&value);
+        for (size_t i = 0; i < sizeof value; ++i) key = (key ^ p[i]) * 0x100000001b3ull;
+    };
+    for (float f : fields) fold(f);
+    for (int i : whole) fold(i);
+    return key == 0 ? 1 : key;
+}
+
 }  // namespace engine

@@ -34,6 +34,8 @@ public:
     float GetAlpha() const override { return material.color.a; }
     void SetAlpha(float alpha) override { material.color.a = alpha; }
     void Render(Graphics& graphics, const Camera& camera) override;
+    /// The mesh's shape and the material's colour, gloss, fill and wobble: all Render reads.
+    uint64_t StillLook() const override;
 
 private:
     /// Draws the cached mesh `shape` through a texture baked at its size on screen; false when

@@ -32,8 +32,10 @@ public:
     bool still = false;
 
     /// What besides its place on screen makes a still renderer's picture (its sprite, its colour),
-    /// folded into one number: the picture is drawn again when it changes. A renderer that does not
-    /// say (0) is drawn again only when it moves, joins or leaves.
+    /// folded into one number: the picture is drawn again when it changes, and a renderer made
+    /// again with the same look in the same place (a scene loaded again) reuses the picture, so the
+    /// look must cover all it draws. A renderer that does not say (0) is drawn again only when it
+    /// moves, joins or leaves, and never shares a picture with another.
     virtual uint64_t StillLook() const { return 0; }
 
     /// Draws with `camera`; called by Graphics during the render stage only.

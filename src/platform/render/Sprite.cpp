@@ -24,11 +24,34 @@ template <class Build>
 std::shared_ptr<Sprite> Sprite::Procedural(Shape shape, std::string name, Build&& build) {
     std::shared_ptr<Sprite> s(new Sprite(shape, {1, 1}, std::move(name)));
     build(s->_mesh);
+    s->TakeLook();
     return s;
 }
 
 Sprite::Sprite(Shape shape, glm::vec2 size, std::string name)
     : _shape(shape), _size(size), _name(std::move(name)), _id(NextSpriteId()) {}
+
+void Sprite::TakeLook() {
+    uint64_t hash = 0xcbf29ce484222325ull;
+    const auto fold = [&](const auto& value) {
+        const auto* p = reinterpret_cast<const uint8_t*>(&value);
+        for (size_t i = 0; i < sizeof value; ++i) hash = (hash ^ p[i]) * 0x100000001b3ull;
+    };
+    fold(static_cast<int>(_shape));
+    if (_shape == Shape::Image) {
+        // Pixels are not compared: two images are never taken for one.
+        fold(_id);
+    } else {
+        fold(_size.x), fold(_size.y);
+        for (const MeshVertex& v : _mesh.vertices) {
+            const float fields[] = {v.position.x, v.position.y, v.feather.x, v.feather.y, v.color.r,
+                                    v.color.g,    v.color.b,    v.color.a,   v.white,     v.uv.x, v.uv.y};
+            for (float f : fields) fold(f);
+        }
+        for (int index : _mesh.indices) fold(index);
+    }
+    _look = hash == 0 ? 1 : hash;  // 0 is a renderer that does not say
+}
 
 Sprite::~Sprite() {
     if (_surface) SDL_FreeSurface(_surface);
@@ -85,6 +108,7 @@ std::shared_ptr<Sprite> Sprite::Gradient(glm::vec2 size, const Color& top, const
     ProceduralShapes::Gradient(s->_mesh, size, top, bottom, seed, softShapes);
     // The mesh is in world units already; renderers scale sprite meshes by 1 / size.
     for (auto& v : s->_mesh.vertices) v.position /= size;
+    s->TakeLook();
     return s;
 }
 
@@ -116,6 +140,7 @@ std::shared_ptr<Sprite> Sprite::FromSurface(SDL_Surface* rgba, std::string name,
         s->_mesh.vertices[i].uv = uvs[i];
     }
     s->_mesh.indices = {0, 1, 2, 0, 2, 3};
+    s->TakeLook();
     return s;
 }
 

@@ -59,18 +59,24 @@ public:
     /// Unique for the program's life (textures are cached by it).
     uint64_t id() const { return _id; }
     const std::string& name() const { return _name; }
+    /// What it shows, folded into one number: alike for sprites built alike (the backdrop made
+    /// again when a level loads), different for different pictures. An image is its own look.
+    uint64_t look() const { return _look; }
 
 private:
     Sprite(Shape shape, glm::vec2 size, std::string name);
     /// A unit-box sprite whose mesh `build` fills.
     template <class Build>
     static std::shared_ptr<Sprite> Procedural(Shape shape, std::string name, Build&& build);
+    /// Folds the shape, size and mesh into _look, once the mesh is built.
+    void TakeLook();
     Shape _shape;
     glm::vec2 _size;
     std::string _name;
     MeshData _mesh;
     SDL_Surface* _surface = nullptr;
     uint64_t _id;
+    uint64_t _look = 0;
 };
 
 }  // namespace engine

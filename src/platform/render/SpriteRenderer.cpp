@@ -68,8 +68,8 @@ void SpriteRenderer::Render(Graphics& graphics, const Camera& camera) {
 }
 
 uint64_t SpriteRenderer::StillLook() const {
-    uint64_t key = sprite ? sprite->id() : 0;
-    key = key * 4 + (flipX ? 2 : 0) + (flipY ? 1 : 0);
+    uint64_t key = sprite ? sprite->look() : 0;
+    key = key * 8 + (flipX ? 4 : 0) + (flipY ? 2 : 0) + (upright ? 1 : 0);
     const float channels[4] = {color.r, color.g, color.b, color.a};
     for (float c : channels) {
         uint32_t bits = 0;

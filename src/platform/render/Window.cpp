@@ -34,6 +34,7 @@ struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     KeyValueStore* store = nullptr;  // null for a size that was asked for
+    uint64_t exposures = 0;          // see exposures()
 };
 
 Window::Window(const Options& options) : _impl(std::make_unique<Impl>()) {
@@ -133,6 +134,15 @@ bool Window::HandleEvent(const SDL_Event& event) {
         }
         return false;
     }
+    if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(_impl->window)) {
+        switch (event.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED: ++_impl->exposures; break;
+            default: break;
+        }
+    }
     // The size the player gave the window, not the desktop's while fullscreen.
     if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && _impl->store &&
         event.window.windowID == SDL_GetWindowID(_impl->window) && !fullscreen() &&
@@ -143,5 +153,6 @@ bool Window::HandleEvent(const SDL_Event& event) {
 
 SDL_Renderer* Window::renderer() const { return _impl->renderer; }
 SDL_Window* Window::window() const { return _impl->window; }
+uint64_t Window::exposures() const { return _impl->exposures; }
 
 }  // namespace engine

@@ -54,6 +54,9 @@ public:
 
     SDL_Renderer* renderer() const;
     SDL_Window* window() const;
+    /// How many times the window's picture may have been lost or uncovered (exposed, shown,
+    /// restored, resized): a frame kept on screen must be drawn again after one.
+    uint64_t exposures() const;
 
 private:
     struct Impl;

@@ -34,9 +34,15 @@ protected:
                        Color::White(), 2, false);
         shaft->transform().SetLocalEulerAngles({0, 0, 20});
         hill = &Piece(Sprite::Circle(), {-4, -16}, {22, 22}, Color::FromHex(0x141c40, 0.8f), 3, true);
-        auto& disc = engine.CreateObject("Disc");
-        disc.transform().SetLocalScale(glm::vec3(3));
-        disc.AddComponent<MeshRenderer>().sortingOrder = 4;
+        disc = &Disc(false);
+    }
+    MeshRenderer& Disc(bool still) {
+        auto& object = engine.CreateObject("Disc");
+        object.transform().SetLocalScale(glm::vec3(3));
+        auto& r = object.AddComponent<MeshRenderer>();
+        r.sortingOrder = 4;
+        r.still = still;
+        return r;
     }
     SpriteRenderer& Piece(std::shared_ptr<Sprite> sprite, glm::vec2 at, glm::vec2 scale, Color color, int order,
                           bool still) {
@@ -71,6 +77,7 @@ protected:
     Graphics& graphics;
     Camera* camera = nullptr;
     SpriteRenderer *sky = nullptr, *glow = nullptr, *shaft = nullptr, *hill = nullptr;
+    MeshRenderer* disc = nullptr;
 };
 
 TEST_F(StillPictureTest, TheCopyLooksAsDrawnAndIsDrawnAgainOnlyWhenWhatItShowsChanges) {
@@ -114,6 +121,37 @@ TEST_F(StillPictureTest, TheCopyLooksAsDrawnAndIsDrawnAgainOnlyWhenWhatItShowsCh
         {"the output changes shape",
          [&] {
              graphics.SetOffscreenSize({540, 1260});
+         },
+         1, 1},
+        // A scene loaded again makes its backdrop again: new renderers, new sprites, alike.
+        {"the sky is made again alike",
+         [&] {
+             sky->sprite = Sprite::Gradient({24, 40}, Color::FromHex(0x281f4a), Color::FromHex(0x130e27), 7, 4);
+         },
+         1, 0},
+        {"the glow is made again alike, by another renderer",
+         [&] {
+             glow->SetEnabled(false);
+             glow = &Piece(Sprite::Circle(), {3, 8}, {9, 9}, Color::FromHex(0xffc8d9, 0.1f), 1, true);
+         },
+         1, 0},
+        {"the sky is made again with another seed",
+         [&] {
+             sky->sprite = Sprite::Gradient({24, 40}, Color::FromHex(0x281f4a), Color::FromHex(0x130e27), 8, 4);
+         },
+         1, 1},
+        {"the disc holds still too", [&] { disc->still = true; }, 1, 1},
+        {"the disc is made again alike",
+         [&] {
+             disc->SetEnabled(false);
+             disc = &Disc(true);
+         },
+         1, 0},
+        {"the disc is tinted", [&] { disc->material.color = Color::FromHex(0x80c0ff); }, 1, 1},
+        {"the disc becomes a star", [&] { disc->mesh.kind = MeshKind::Star; }, 1, 1},
+        {"the disc is made again round", [&] {
+             disc->SetEnabled(false);
+             disc = &Disc(true);
          },
          1, 1},
     };
