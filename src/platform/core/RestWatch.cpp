@@ -5,7 +5,6 @@
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody2D.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/tween/TweenSystem.h"
 
 namespace engine {
@@ -71,9 +70,13 @@ RestWatch::Motion RestWatch::PlayMotion() const {
     if (const AnimatorSystem* animators = _engine.FindService<AnimatorSystem>();
         animators && animators->AnyEnding(scaledRuns))
         return Motion::Animation;
-    for (const ParticleSystem* particles : _engine.FindObjectsOfType<ParticleSystem>())
-        if (particles->IsAlive(false)) return Motion::Particles;
+    if (_stirredFrame == _engine.time().frameCount) return _stirred;
     return Motion::None;
+}
+
+void RestWatch::Stir(Motion what) {
+    _stirred = what;
+    _stirredFrame = _engine.time().frameCount;
 }
 
 }  // namespace engine

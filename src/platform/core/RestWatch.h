@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "platform/events/Connection.h"
@@ -59,6 +60,9 @@ public:
     Motion PlayMotion() const;
     bool AtRest() const { return WhatMoves() == Motion::None; }
     size_t claims() const { return *_claims; }
+    /// Something the watch does not look for moved in this frame (particles flying, which are
+    /// too many to look for): the game does not rest after it.
+    void Stir(Motion what);
     /// Real seconds since the last input was applied (0 while a press is held).
     float quietSeconds() const { return _quiet; }
 
@@ -70,6 +74,8 @@ private:
     Connection _applied;
     bool _inputThisFrame = false;
     float _quiet = 0.0f;
+    Motion _stirred = Motion::None;
+    uint64_t _stirredFrame = 0;
     std::shared_ptr<size_t> _claims = std::make_shared<size_t>(0);
 };
 
