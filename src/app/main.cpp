@@ -21,6 +21,7 @@
 #include "platform/Log.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FramePacer.h"
+#include "platform/core/RestWatch.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputRecording.h"
 #include "platform/input/InputReplayer.h"
@@ -50,6 +51,11 @@ struct Options {
 };
 
 constexpr int DEFAULT_FRAME_RATE = 60;
+/// Frames per second in a window while the game rests (see engine::RestWatch). The ambient loops
+/// are slow (the hint's hand moves a few pixels a frame at this rate, a star's pulse, the
+/// liquids and the shafts less), so they still read as motion; a frame shown costs about the
+/// same whatever it shows, so a quarter of the frames is about a quarter of the cost.
+constexpr int REST_FRAME_RATE = 15;
 constexpr int32_t MAX_LEVEL = 1000000;
 
 /// A whole-number option's value: plain decimal digits only, within [low, high]. A sign, a
@@ -182,17 +188,23 @@ int Run(const Options& options, std::optional<engine::InputRecording> replay) {
     // more than the game itself.
     const bool drawOnlyLast = options.headless && frames;
     engine::FramePacer pacer;
+    // Only a window's pacing listens: headless runs step 1/60 s a frame whatever happens.
+    const engine::RestWatch* rest = window ? &engine.Service<engine::RestWatch>() : nullptr;
+    bool lowRate = false;
     bool shot = false;
     bool replaying = replayer.has_value();
     for (uint64_t frame = 0; !frames || frame < *frames; ++frame) {
         if (drawOnlyLast) graphics.SetDrawingEnabled(options.screenshot && frame + 1 == *frames);
         float delta = 1.0f / DEFAULT_FRAME_RATE;
         if (window) {
-            const int fps = engine::Application::targetFrameRate();
+            const int target = engine::Application::targetFrameRate();
+            const int fps = target > 0 ? target : DEFAULT_FRAME_RATE;
+            // At the low rate any event ends the sleep (no sooner than the full rate would), and
+            // the frame it brings applies the input: the touch is answered at once.
+            const int paced = lowRate ? std::min(fps, REST_FRAME_RATE) : fps;
             // A frame after the machine slept counts as the longest step a recording holds: game
             // time caps a frame far below that anyway, and the recording stays replayable.
-            delta =
-                std::min(pacer.WaitForNextFrame(fps > 0 ? fps : DEFAULT_FRAME_RATE), engine::InputRecording::MAX_DELTA);
+            delta = std::min(pacer.WaitForNextFrame(paced, lowRate ? fps : 0), engine::InputRecording::MAX_DELTA);
         }
         if (replaying) {
             // Paced like any frame, but stepped with the recorded time so it plays the same way.
@@ -205,6 +217,14 @@ int Run(const Options& options, std::optional<engine::InputRecording> replay) {
             }
         }
         engine.Frame(delta);
+        if (rest) {
+            // At rest; or a press aiming at a board where nothing else moves: then only the
+            // pointer changes the picture, and each of its moves brings a frame of its own.
+            const engine::RestWatch::Motion motion = rest->WhatMoves();
+            lowRate = motion == engine::RestWatch::Motion::None ||
+                      (motion == engine::RestWatch::Motion::Input && input.pointerHeld() &&
+                       rest->PlayMotion() == engine::RestWatch::Motion::None);
+        }
         const bool last = engine::Application::quitRequested() || (frames && frame + 1 == *frames);
         // Read back before presenting: a window's back buffer is undefined after the swap.
         if (last && options.screenshot) {

@@ -7,6 +7,7 @@
 #include "bubbles/SourceBubble.h"
 #include "data/ConfigData.h"
 #include "platform/core/Engine.h"
+#include "platform/core/RestWatch.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/tween/Tween.h"
@@ -66,6 +67,8 @@ void BubbleFormation::CheckForChainReaction(Bubble& startingBubble) {
 }
 
 engine::Coroutine BubbleFormation::Co_ChainReaction(engine::Ref<Bubble> startingBubble) {
+    // Between two pops nothing the engine sees may move: the window keeps its full rate anyway.
+    const engine::RestWatch::Claim busy = engine::RestWatch::Hold();
     std::vector<engine::Ref<Bubble>> group;
     if (startingBubble) {
         OrderedBubbleSet visited;

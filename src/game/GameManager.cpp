@@ -21,6 +21,7 @@
 #include "platform/Random.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/core/RestWatch.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
@@ -194,6 +195,8 @@ void GameManager::AdvancePhaseOrWin() {
 }
 
 engine::Coroutine GameManager::Co_AdvancePhase() {
+    // The pause before the slide is part of it: the window keeps its full rate.
+    const engine::RestWatch::Claim busy = engine::RestWatch::Hold();
     co_await engine::WaitForSeconds{Config().DelayBetweenPhases()};
     // Every phase left slides down together, so the next arrives where the cleared one was.
     for (const auto& phase : _remainingPhases)
@@ -296,6 +299,8 @@ void GameManager::Update() {
 }
 
 engine::Coroutine GameManager::Co_WaitSpawnPrefab(float seconds, engine::Ref<engine::SceneObject> prefab) {
+    // An end screen is on its way: it arrives at the full rate.
+    const engine::RestWatch::Claim busy = engine::RestWatch::Hold();
     co_await engine::WaitForSeconds{seconds};
     if (prefab) engine::Engine::Current().Instantiate(*prefab);
 }

@@ -14,6 +14,7 @@
 #include "bubbles/SourceBubble.h"
 #include "game/GameManager.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/RestWatch.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider2D.h"
@@ -117,6 +118,20 @@ TEST_F(ChainReactionTest, AGroupBigEnoughPopsFromTheShotOutwardsOneDelayApartThe
     EXPECT_FALSE(Alive(middle));
     EXPECT_FALSE(Alive(bottom));
     EXPECT_TRUE(Alive(top)) << "another colour, still on the source";
+}
+
+// Between two pops nothing the engine sees may move, yet the window must keep its full rate.
+TEST_F(ChainReactionTest, AChainReactionHoldsOffTheRestFromTheTouchUntilItReportsItsEnd) {
+    Place(Column({0, 1, 1}));
+    const engine::RestWatch& rest = engine.Service<engine::RestWatch>();
+    Fire(1, Board({0.0f, -12.0f}), {0.0f, SPEED});
+    ASSERT_TRUE(StepUntil([&] { return events.Count("collected") == 1; }));
+    while (events.Count("finished") == 0 && Frame() < 2000) {
+        ASSERT_EQ(rest.claims(), 1u) << "frame " << Frame();
+        Step();
+    }
+    EXPECT_EQ(events.Count("finished"), 1);
+    EXPECT_EQ(rest.claims(), 0u);
 }
 
 TEST_F(ChainReactionTest, BubblesCutOffByAPoppedGroupPopTogetherOneDelayAfterTheLastPop) {

@@ -67,6 +67,14 @@ float Animator::normalizedTime() const {
     return _time / state->clip->duration();
 }
 
+bool Animator::playingToEnd() const {
+    if (!controller) return false;
+    const AnimatorController::State* state = controller->FindState(_state);
+    if (!state) state = controller->FindState(controller->defaultState());  // not entered yet
+    if (!state || !state->clip || state->clip->loop()) return false;
+    return state->hash != _state || _time < state->clip->duration();
+}
+
 void Animator::Enter(const AnimatorController::State& state, float time, uint64_t frame) {
     _state = state.hash;
     _time = time;

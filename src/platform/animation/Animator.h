@@ -45,6 +45,9 @@ public:
     float stateTime() const { return _time; }
     /// Time in the current state over its clip's duration (0 for a state without a clip).
     float normalizedTime() const;
+    /// The pose still changes toward an end: the current clip does not loop and has not reached
+    /// its end. A looping clip, a state without a clip or a clip held on its last pose is still.
+    bool playingToEnd() const;
 
     void OnEnable() override;
 

@@ -16,6 +16,15 @@ AnimatorSystem::~AnimatorSystem() { _engine.RemoveHook(_hook); }
 
 void AnimatorSystem::Add(Animator& animator) { _animators.emplace_back(animator); }
 
+bool AnimatorSystem::AnyEnding(bool scaledRuns) const {
+    for (const Ref<Animator>& ref : _animators) {
+        const Animator* animator = ref.Get();
+        if (!animator || !animator->isActiveAndEnabled() || animator->IsPendingDestroy()) continue;
+        if ((scaledRuns || animator->unscaledTime) && animator->playingToEnd()) return true;
+    }
+    return false;
+}
+
 void AnimatorSystem::Step() {
     const TimeState& time = _engine.time();
     // Listed animators stay listed until destroyed; disabled ones are skipped.

@@ -18,6 +18,9 @@ public:
     AnimatorSystem& operator=(const AnimatorSystem&) = delete;
 
     void Add(Animator& animator);
+    /// An enabled animator plays a clip that ends and has not reached its end (see
+    /// Animator::playingToEnd); with `scaledRuns` false only unscaled animators count.
+    bool AnyEnding(bool scaledRuns = true) const;
 
 private:
     void Step();

@@ -9,8 +9,11 @@ class FramePacer {
 public:
     FramePacer();
     /// Sleeps until the next frame is due at `fps` frames per second (no sleep when fps <= 0) and
-    /// returns the real seconds since the previous call.
-    float WaitForNextFrame(int fps);
+    /// returns the real seconds since the previous call. With `wakeFps` > 0 (a game paced at a low
+    /// rate while it rests) any window or input event ends the sleep, though never sooner than
+    /// 1 / wakeFps after the previous frame: a touch is answered by the next frame the full rate
+    /// would have drawn, and the frames after it are paced from that moment. Needs SDL's events.
+    float WaitForNextFrame(int fps, int wakeFps = 0);
 
 private:
     uint64_t _frequency;

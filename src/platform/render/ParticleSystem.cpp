@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Engine.h"
+#include "platform/core/RestWatch.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/MeshBuilder.h"
@@ -130,6 +131,7 @@ void ParticleSystem::Emit() {
         p.spin = Pick(random, spin);
         _run.particles.push_back(p);
     }
+    Stir();
 }
 
 void ParticleSystem::Update() {
@@ -146,6 +148,11 @@ void ParticleSystem::Update() {
         }
         std::erase_if(_run.particles, [](const Particle& p) { return p.age >= p.lifetime; });
     }
+    if (!_run.particles.empty()) Stir();
+}
+
+void ParticleSystem::Stir() const {
+    if (RestWatch* rest = gameObject().engine().FindService<RestWatch>()) rest->Stir(RestWatch::Motion::Particles);
 }
 
 void ParticleSystem::LateUpdate() {

@@ -110,6 +110,8 @@ private:
     };
 
     void Emit();
+    /// Tells the engine's rest watch, when there is one, that particles fly in this frame.
+    void Stir() const;
     const MeshData& UnitShape(bool small);
     RunState _run;
 };

@@ -53,6 +53,12 @@ int TweenSystem::KillTweensOf(const SceneObject& target, bool complete) {
     return killed;
 }
 
+bool TweenSystem::AnyEnding(bool scaledRuns) const {
+    for (const auto& data : _tweens)
+        if (!data->dead && data->loops >= 0 && (scaledRuns || data->unscaled) && TargetAlive(*data)) return true;
+    return false;
+}
+
 size_t TweenSystem::ActiveCount() const {
     size_t n = 0;
     for (auto& data : _tweens) n += (!data->dead && TargetAlive(*data)) ? 1 : 0;

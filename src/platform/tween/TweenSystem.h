@@ -35,6 +35,9 @@ public:
     /// Kills every tween on `target` (not on its children).
     int KillTweensOf(const SceneObject& target, bool complete = false);
     size_t ActiveCount() const;
+    /// A live tween that will end (not one looping for ever) is waiting or running; with
+    /// `scaledRuns` false (game time stands still) only unscaled ones count, the others cannot move.
+    bool AnyEnding(bool scaledRuns = true) const;
 
 private:
     friend class TweenHandle;
