@@ -203,10 +203,13 @@ void FillTriangle(SDL_Surface* surface, const SDL_Vertex& a0, const SDL_Vertex& 
             const uint32_t keep = 255 - alpha;
             uint32_t pixel;
             std::memcpy(&pixel, p, 4);
-            const uint32_t out = (((r * alpha) >> 8) + (((pixel & 0xff) * keep) >> 8)) |
-                                 ((((g * alpha) >> 8) + ((((pixel >> 8) & 0xff) * keep) >> 8)) << 8) |
-                                 ((((b * alpha) >> 8) + ((((pixel >> 16) & 0xff) * keep) >> 8)) << 16) |
-                                 ((((alpha * 255) >> 8) + (((pixel >> 24) * keep) >> 8)) << 24);
+            // Red and blue side by side in one word, then green and alpha: each product fits its
+            // 16 bits, so two channels cost one multiplication.
+            const uint32_t sourceRb = (((r | (b << 16)) * alpha) >> 8) & 0x00ff00ffu;
+            const uint32_t sourceGa = ((g * alpha) >> 8) | (((alpha * 255) >> 8) << 16);
+            const uint32_t keptRb = (((pixel & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
+            const uint32_t keptGa = ((((pixel >> 8) & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
+            const uint32_t out = (sourceRb + keptRb) | ((sourceGa + keptGa) << 8);
             std::memcpy(p, &out, 4);
         }
     }
