@@ -309,4 +309,36 @@ TEST_F(BackgroundPicturesTest, EachLevelFilledByGraphicsLooksAsSDLFillsIt) {
         }
 }
 
+// The HUD's still shapes are copied from pictures drawn once at their place within a pixel: every
+// level's frame must look as drawing them as triangles does, on a 9:16 and a 9:21 phone.
+TEST_F(BackgroundPicturesTest, EachLevelWithItsHudFromPicturesLooksAsDrawn) {
+    const int count = static_cast<int>(content.backgroundPrefabs.size());
+    const glm::ivec2 shapes[] = {{540, 960}, {540, 1260}};
+    for (glm::ivec2 shape : shapes)
+        for (int background = 0; background < count; ++background) {
+            int level = 1;
+            while (BackgroundSpawner::BackgroundIndex(level, content.config->ChangeBackgroundEvery(), count) !=
+                   background)
+                ++level;
+            SCOPED_TRACE(std::to_string(shape.x) + " x " + std::to_string(shape.y) + ", level " +
+                         std::to_string(level));
+            graphics().SetOffscreenSize(shape);
+            StartLevel(level - 1);
+            Step(45);
+            graphics().SetDrawingEnabled(true);
+            // Drawn as triangles while the HUD has not yet held still for a frame, then copied.
+            engine.Frame(0.0f);
+            const int drawnTriangles = graphics().stats().triangles;
+            const std::vector<Color> drawn = graphics().ReadFrame();
+            for (int i = 0; i < 3; ++i) engine.Frame(0.0f);
+            EXPECT_LT(graphics().stats().triangles, drawnTriangles) << "no shape came from a picture";
+            const std::vector<Color> copied = graphics().ReadFrame();
+            graphics().SetDrawingEnabled(false);
+            const auto near = testing_support::CompareFrames(copied, drawn, 2.0f / 255);
+            EXPECT_LT(near.differing, copied.size() / 200) << "largest difference " << near.largest * 255 << " / 255";
+            EXPECT_EQ(testing_support::CompareFrames(copied, drawn, 8.0f / 255).differing, 0u)
+                << "largest difference " << near.largest * 255 << " / 255";
+        }
+}
+
 }  // namespace

@@ -68,7 +68,7 @@ void Evict(Cache& cache, size_t softLimit, uint64_t unusedFrames, uint64_t frame
 
 /// Appends `mesh` transformed by `m` into screen vertices (SDL's top-left origin, `height` rows).
 void AppendVertices(const MeshData& mesh, const glm::mat4& m, const Color& tint, float height, float feather,
-                    std::vector<SDL_Vertex>& vertices, std::vector<int>& indices) {
+                    std::vector<SDL_Vertex>& vertices, std::vector<int>& indices, glm::vec2 shift = {}) {
     const glm::mat2 linear(m[0][0], m[0][1], m[1][0], m[1][1]);
     const glm::mat2 normals = glm::transpose(glm::inverse(linear));
     const int base = static_cast<int>(vertices.size());
@@ -81,7 +81,7 @@ void AppendVertices(const MeshData& mesh, const glm::mat4& m, const Color& tint,
             if (length > 1e-9f) p += n * (feather * glm::length(v.feather) / length);
         }
         SDL_Vertex out;
-        out.position = {p.x, height - p.y};
+        out.position = {p.x - shift.x, (height - p.y) - shift.y};
         const float w = v.white;
         out.color = {Byte(v.color.r * tint.r * (1 - w) + w), Byte(v.color.g * tint.g * (1 - w) + w),
                      Byte(v.color.b * tint.b * (1 - w) + w), Byte(v.color.a * tint.a)};
@@ -175,20 +175,23 @@ void FillTriangle(SDL_Surface* surface, const SDL_Vertex& a0, const SDL_Vertex& 
             dq[k] = static_cast<uint32_t>(wholeStep);
             drem[k] = slope - wholeStep * area;
         }
-        const bool uniform = dq[0] == 0 && dq[1] == 0 && dq[2] == 0 && dq[3] == 0 && drem[0] == 0 &&
-                             drem[1] == 0 && drem[2] == 0 && drem[3] == 0;
+        // Only the channels that change along the row are stepped: a shaft of one colour fading out
+        // steps its coverage alone.
+        int varying[4], count = 0;
+        for (int k = 0; k < 4; ++k)
+            if (dq[k] != 0 || drem[k] != 0) varying[count++] = k;
         uint8_t* p = row + 4 * from;  // RGBA32 is R, G, B, A in memory
         for (int64_t x = from; x <= to; ++x, p += 4) {
             const uint32_t r = q[0], g = q[1], b = q[2], alpha = q[3];
-            if (!uniform)
-                for (int k = 0; k < 4; ++k) {
-                    q[k] += dq[k];
-                    rem[k] += drem[k];
-                    if (rem[k] >= area) {
-                        rem[k] -= area;
-                        ++q[k];
-                    }
+            for (int j = 0; j < count; ++j) {
+                const int k = varying[j];
+                q[k] += dq[k];
+                rem[k] += drem[k];
+                if (rem[k] >= area) {
+                    rem[k] -= area;
+                    ++q[k];
                 }
+            }
             if (alpha == 0) continue;
             if (alpha == 255) {
                 const uint32_t out = r | (g << 8) | (b << 16) | (255u << 24);
@@ -200,10 +203,13 @@ void FillTriangle(SDL_Surface* surface, const SDL_Vertex& a0, const SDL_Vertex& 
             const uint32_t keep = 255 - alpha;
             uint32_t pixel;
             std::memcpy(&pixel, p, 4);
-            const uint32_t out = (((r * alpha) >> 8) + (((pixel & 0xff) * keep) >> 8)) |
-                                 ((((g * alpha) >> 8) + ((((pixel >> 8) & 0xff) * keep) >> 8)) << 8) |
-                                 ((((b * alpha) >> 8) + ((((pixel >> 16) & 0xff) * keep) >> 8)) << 16) |
-                                 ((((alpha * 255) >> 8) + (((pixel >> 24) * keep) >> 8)) << 24);
+            // Red and blue side by side in one word, then green and alpha: each product fits its
+            // 16 bits, so two channels cost one multiplication.
+            const uint32_t sourceRb = (((r | (b << 16)) * alpha) >> 8) & 0x00ff00ffu;
+            const uint32_t sourceGa = ((g * alpha) >> 8) | (((alpha * 255) >> 8) << 16);
+            const uint32_t keptRb = (((pixel & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
+            const uint32_t keptGa = ((((pixel >> 8) & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
+            const uint32_t out = (sourceRb + keptRb) | ((sourceGa + keptGa) << 8);
             std::memcpy(p, &out, 4);
         }
     }
@@ -688,7 +694,8 @@ const TextureRef* Graphics::FindMeshTexture(uint64_t shape, uint64_t look) {
 }
 
 TextureRef Graphics::BakeMeshTexture(uint64_t shape, uint64_t look, const MeshData& mesh, glm::ivec2 size,
-                                     const glm::mat4& meshToPixels, const Color& tint) {
+                                     const glm::mat4& meshToPixels, const Color& tint, float height,
+                                     glm::ivec2 topLeft) {
     _impl->EnsureTarget();
     Evict(_impl->meshTextures, MESH_TEXTURE_SOFT_LIMIT, MESH_TEXTURE_UNUSED_FRAMES, _frame);
     CachedPicture made;
@@ -702,11 +709,20 @@ TextureRef Graphics::BakeMeshTexture(uint64_t shape, uint64_t look, const MeshDa
             SDL_SetRenderDrawBlendMode(painter, SDL_BLENDMODE_BLEND);
             std::vector<SDL_Vertex> vertices;
             std::vector<int> indices;
-            // The same software rasteriser as the offscreen frame, so the same edge fade.
-            AppendVertices(mesh, meshToPixels, tint, float(size.y), SOFTWARE_FEATHER_PX, vertices, indices);
-            SDL_RenderGeometry(painter, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                               static_cast<int>(indices.size()));
-            SDL_RenderFlush(painter);
+            // The same software rasteriser as the offscreen frame, so the same edge fade. With the
+            // frame's own fill the picture is filled by it too: SDL draws a pair of triangles
+            // that make an upright rectangle as a rectangle, cut to whole pixels its own way and
+            // at least a pixel high, so a sliver the triangles leave empty would show as a row.
+            AppendVertices(mesh, meshToPixels, tint, height < 0.0f ? float(size.y) : height, SOFTWARE_FEATHER_PX,
+                           vertices, indices, glm::vec2(topLeft));
+            if (ownFill) {
+                for (size_t t = 0; t + 2 < indices.size(); t += 3)
+                    FillTriangle(surface, vertices[indices[t]], vertices[indices[t + 1]], vertices[indices[t + 2]]);
+            } else {
+                SDL_RenderGeometry(painter, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                                   indices.data(), static_cast<int>(indices.size()));
+                SDL_RenderFlush(painter);
+            }
             SDL_DestroyRenderer(painter);
             Unpremultiply(surface);
             ++_impl->texturesMade;

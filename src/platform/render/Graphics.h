@@ -128,6 +128,16 @@ public:
         if (const TextureRef* found = FindMeshTexture(shape, look)) return *found;
         return BakeMeshTexture(shape, look, mesh(), size, meshToPixels, tint);
     }
+    /// MeshTexture for a shape drawn upright at `meshToScreen` (screen pixels), into a picture of
+    /// `size` whose top-left pixel lands on output pixel `topLeft` (SDL's top-left origin). The
+    /// corners are worked out in screen pixels and then moved, exactly as drawing there would, so
+    /// the copy at `topLeft` covers the very pixels the triangles would.
+    template <class MeshSource>
+    TextureRef PlacedMeshTexture(uint64_t shape, uint64_t look, glm::ivec2 size, const glm::mat4& meshToScreen,
+                                 glm::ivec2 topLeft, const Color& tint, MeshSource&& mesh) {
+        if (const TextureRef* found = FindMeshTexture(shape, look)) return *found;
+        return BakeMeshTexture(shape, look, mesh(), size, meshToScreen, tint, float(screenSize().y), topLeft);
+    }
     static constexpr int BAKED_MARGIN_PX = 4;
     size_t cachedMeshTextureCount() const;
 
@@ -179,8 +189,11 @@ private:
                       int cameraIndex, int runIndex, bool opaque);
     /// The picture under the keys (itself empty when its mesh was), or null when none is kept.
     const TextureRef* FindMeshTexture(uint64_t shape, uint64_t look);
+    /// `height` and `topLeft`: the output the transform maps to and where the picture sits in it
+    /// (the picture's own height and none for a transform into the picture itself).
     TextureRef BakeMeshTexture(uint64_t shape, uint64_t look, const MeshData& mesh, glm::ivec2 size,
-                               const glm::mat4& meshToPixels, const Color& tint);
+                               const glm::mat4& meshToPixels, const Color& tint, float height = -1.0f,
+                               glm::ivec2 topLeft = {});
 
     struct Impl;
     std::unique_ptr<Impl> _impl;

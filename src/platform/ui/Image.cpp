@@ -25,6 +25,7 @@ void Image::Draw(Graphics& graphics, const glm::mat4& localToScreen, const UiRec
     glm::mat4 m = glm::translate(localToScreen, glm::vec3(rect.center(), 0.0f));
     glm::vec2 half;
     TextureRef texture;
+    uint64_t key = 0;  // a plain rectangle's mesh
     if (sprite) {
         mesh = &sprite->mesh();
         glm::vec2 drawn = size;
@@ -42,12 +43,14 @@ void Image::Draw(Graphics& graphics, const glm::mat4& localToScreen, const UiRec
     } else {
         const auto q = [](float v) { return static_cast<uint64_t>(std::lround(std::max(0.0f, v) * 4.0f)) & 0xfffff; };
         const float radius = std::min(cornerRadius, 0.5f * std::min(size.x, size.y));
-        const uint64_t key = (uint64_t(0xE) << 60) | (q(size.x) << 40) | (q(size.y) << 20) | q(radius);
+        key = (uint64_t(0xE) << 60) | (q(size.x) << 40) | (q(size.y) << 20) | q(radius);
         mesh = &graphics.CachedMesh(key, [&](MeshData& out) { ProceduralShapes::RoundedRect(out, size, radius); });
         half = 0.5f * size;
     }
     const TextureRef* tex = texture ? &texture : nullptr;
     if (amount >= 1.0f) {
+        const uint64_t shape = sprite ? (sprite->id() << 4) | 0x5 : key;
+        if (!tex && DrawBaked(graphics, *mesh, shape, m, half, tint)) return;
         graphics.DrawMesh(*mesh, m, tint, tex);
         return;
     }
@@ -89,6 +92,42 @@ void Image::Draw(Graphics& graphics, const glm::mat4& localToScreen, const UiRec
         }
     }
     graphics.DrawMesh(_clipped, m, tint, tex);
+}
+
+bool Image::DrawBaked(Graphics& graphics, const MeshData& mesh, uint64_t shape, const glm::mat4& m, glm::vec2 half,
+                      const Color& tint) {
+    // Most of the HUD holds still: a button's many feathered triangles cost far more than copying
+    // their picture. The picture is drawn at the very place within a pixel where the shape stands,
+    // so the copy lands on the same pixels as the triangles would.
+    if (!graphics.bakeShapes || m[0][1] != 0.0f || m[1][0] != 0.0f || m[0][0] <= 0.0f || m[1][1] <= 0.0f) return false;
+    const glm::vec2 centre(m[3][0], m[3][1]);
+    const glm::vec2 extent = half * glm::vec2(m[0][0], m[1][1]);
+    const float margin = float(Graphics::BAKED_MARGIN_PX);
+    const glm::vec2 low = glm::floor(centre - extent) - margin, high = glm::ceil(centre + extent) + margin;
+    const glm::ivec2 size(high - low);
+    constexpr int MAX_SIDE = 512;  // a picture that big is not worth keeping
+    if (size.x > MAX_SIDE || size.y > MAX_SIDE) return false;
+    const auto q = [](float v) { return static_cast<uint64_t>(std::llround(double(v) * 256.0)); };
+    const auto byte = [](float v) { return static_cast<uint64_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    uint64_t look = 0xcbf29ce484222325ull;
+    for (uint64_t part :
+         {q(m[0][0]), q(m[1][1]), q(centre.x - low.x), q(centre.y - low.y), uint64_t(size.x), uint64_t(size.y),
+          (byte(tint.r) << 24) | (byte(tint.g) << 16) | (byte(tint.b) << 8) | byte(tint.a)})
+        look = (look ^ part) * 0x100000001b3ull;
+    // Something that changes every frame (a pulse, a slide) is drawn as triangles: a new picture
+    // each frame would cost more.
+    if (look != _look) {
+        _look = look;
+        _steadyFrames = 0;
+        return false;
+    }
+    if (++_steadyFrames < 2) return false;
+    const glm::ivec2 topLeft(static_cast<int>(low.x), graphics.screenSize().y - static_cast<int>(high.y));
+    const TextureRef picture =
+        graphics.PlacedMeshTexture(shape, look, size, m, topLeft, tint, [&]() -> const MeshData& { return mesh; });
+    if (!picture) return false;
+    graphics.DrawQuad(picture, glm::mat4(1.0f), low, high, {0, 0, 1, 1}, Color::White());
+    return true;
 }
 
 }  // namespace engine

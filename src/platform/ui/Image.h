@@ -31,7 +31,15 @@ public:
     void Draw(Graphics& graphics, const glm::mat4& localToScreen, const UiRect& rect, float pixelsPerUnit) override;
 
 private:
-    MeshData _clipped;  // scratch for fills
+    /// Draws `mesh` at `m` (its box `half` either side of the origin) from a picture drawn once at
+    /// its size and place within a pixel, once it has looked the same for a frame; false when not
+    /// (moving or changing, turned, or too big: draw the triangles then).
+    bool DrawBaked(Graphics& graphics, const MeshData& mesh, uint64_t shape, const glm::mat4& m, glm::vec2 half,
+                   const Color& tint);
+
+    MeshData _clipped;   // scratch for fills
+    uint64_t _look = 0;  // how it was drawn last, and for how many frames since
+    int _steadyFrames = 0;
 };
 
 }  // namespace engine
