@@ -719,8 +719,8 @@ TextureRef Graphics::BakeMeshTexture(uint64_t shape, uint64_t look, const MeshDa
                 for (size_t t = 0; t + 2 < indices.size(); t += 3)
                     FillTriangle(surface, vertices[indices[t]], vertices[indices[t + 1]], vertices[indices[t + 2]]);
             } else {
-                SDL_RenderGeometry(painter, nullptr, vertices.data(), static_cast<int>(vertices.size()),
-                                   indices.data(), static_cast<int>(indices.size()));
+                SDL_RenderGeometry(painter, nullptr, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                                   static_cast<int>(indices.size()));
                 SDL_RenderFlush(painter);
             }
             SDL_DestroyRenderer(painter);

@@ -44,8 +44,8 @@ void Sprite::TakeLook() {
     } else {
         fold(_size.x), fold(_size.y);
         for (const MeshVertex& v : _mesh.vertices) {
-            const float fields[] = {v.position.x, v.position.y, v.feather.x, v.feather.y, v.color.r,
-                                    v.color.g,    v.color.b,    v.color.a,   v.white,     v.uv.x, v.uv.y};
+            const float fields[] = {v.position.x, v.position.y, v.feather.x, v.feather.y, v.color.r, v.color.g,
+                                    v.color.b,    v.color.a,    v.white,     v.uv.x,      v.uv.y};
             for (float f : fields) fold(f);
         }
         for (int index : _mesh.indices) fold(index);

@@ -149,7 +149,8 @@ TEST_F(StillPictureTest, TheCopyLooksAsDrawnAndIsDrawnAgainOnlyWhenWhatItShowsCh
          1, 0},
         {"the disc is tinted", [&] { disc->material.color = Color::FromHex(0x80c0ff); }, 1, 1},
         {"the disc becomes a star", [&] { disc->mesh.kind = MeshKind::Star; }, 1, 1},
-        {"the disc is made again round", [&] {
+        {"the disc is made again round",
+         [&] {
              disc->SetEnabled(false);
              disc = &Disc(true);
          },
