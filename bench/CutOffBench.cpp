@@ -24,19 +24,6 @@ constexpr int SettleFrames = 300;
 // A bubble touching a source bubble stands within their radii and this gap.
 constexpr float TouchGap = 0.1f;
 
-BubbleFormation* LargestFormation(engine::Engine& engine) {
-    BubbleFormation* largest = nullptr;
-    size_t most = 0;
-    for (BubbleFormation* formation : engine.FindObjectsOfType<BubbleFormation>()) {
-        const size_t bubbles = formation->RemainingBubbles().size();
-        if (formation->Source() && bubbles > most) {
-            largest = formation;
-            most = bubbles;
-        }
-    }
-    return largest;
-}
-
 struct CutResult {
     double seconds = 0.0;
     double worstFrame = 0.0;

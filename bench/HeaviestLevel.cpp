@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "bubbles/Bubble.h"
+#include "bubbles/BubbleFormation.h"
 #include "data/AssetLoader.h"
 #include "data/GameAssets.h"
 #include "data/GameData.h"
@@ -67,4 +68,17 @@ HeaviestLevel::HeaviestLevel(const std::string& purpose, int background)
 HeaviestLevel::~HeaviestLevel() {
     _engine.reset();  // the store closes before its folder goes
     std::filesystem::remove_all(_folder);
+}
+
+BubbleFormation* LargestFormation(engine::Engine& engine) {
+    BubbleFormation* largest = nullptr;
+    size_t most = 0;
+    for (BubbleFormation* formation : engine.FindObjectsOfType<BubbleFormation>()) {
+        const size_t bubbles = formation->RemainingBubbles().size();
+        if (formation->Source() && bubbles > most) {
+            largest = formation;
+            most = bubbles;
+        }
+    }
+    return largest;
 }

@@ -6,6 +6,11 @@
 #include "platform/core/Engine.h"
 #include "scenes/GameContent.h"
 
+class BubbleFormation;
+
+/// The formation with a source that holds the most bubbles in `engine`'s scene, or null.
+BubbleFormation* LargestFormation(engine::Engine& engine);
+
 /// The shipped game playing its heaviest level (the most bubbles), once the camera's glide and the
 /// formations' entry turn are over; its player store lives in a temp folder that goes with it.
 class HeaviestLevel {

@@ -22,19 +22,6 @@ constexpr float FrameSeconds = 1.0f / 60.0f;
 // Frames of the level before the burst, so the formations have settled (as HeaviestLevel leaves them).
 constexpr int SettleFrames = 300;
 
-BubbleFormation* LargestFormation(engine::Engine& engine) {
-    BubbleFormation* largest = nullptr;
-    size_t most = 0;
-    for (BubbleFormation* formation : engine.FindObjectsOfType<BubbleFormation>()) {
-        const size_t bubbles = formation->RemainingBubbles().size();
-        if (formation->Source() && bubbles > most) {
-            largest = formation;
-            most = bubbles;
-        }
-    }
-    return largest;
-}
-
 struct BurstResult {
     double seconds = 0.0;
     size_t bubbles = 0;

@@ -45,6 +45,14 @@ float Distance(const Color& a, const Color& b) {
 class BackgroundPicturesTest : public testing_support::GameFixture {
 protected:
     engine::Graphics& graphics() { return engine.Service<engine::Graphics>(); }
+    /// The first level drawn on `background`.
+    int FirstLevelOn(int background) {
+        const int count = static_cast<int>(content.backgroundPrefabs.size());
+        int level = 1;
+        while (BackgroundSpawner::BackgroundIndex(level, content.config->ChangeBackgroundEvery(), count) != background)
+            ++level;
+        return level;
+    }
     engine::Camera& MakeCamera() {
         auto& object = Make("Main Camera");
         object.transform().SetPosition({0, 0, -10});
@@ -172,10 +180,7 @@ TEST_F(BackgroundPicturesTest, EachLevelsBackdropCopiedFromItsPictureLooksAsDraw
     const glm::ivec2 shapes[] = {{540, 960}, {960, 540}};
     for (glm::ivec2 shape : shapes)
         for (int background = 0; background < count; ++background) {
-            int level = 1;
-            while (BackgroundSpawner::BackgroundIndex(level, content.config->ChangeBackgroundEvery(), count) !=
-                   background)
-                ++level;
+            const int level = FirstLevelOn(background);
             SCOPED_TRACE(std::to_string(shape.x) + " x " + std::to_string(shape.y) + ", level " +
                          std::to_string(level));
             graphics().SetOffscreenSize(shape);
@@ -233,9 +238,7 @@ TEST_F(BackgroundPicturesTest, TheBombStandsOutOnEveryBackground) {
 TEST_F(BackgroundPicturesTest, NothingOfTheBackdropShowsAsAShapeInTheGemPill) {
     const int count = static_cast<int>(content.backgroundPrefabs.size());
     for (int background = 0; background < count; ++background) {
-        int level = 1;
-        while (BackgroundSpawner::BackgroundIndex(level, content.config->ChangeBackgroundEvery(), count) != background)
-            ++level;
+        const int level = FirstLevelOn(background);
         SCOPED_TRACE("background " + std::to_string(background) + ", level " + std::to_string(level));
         StartLevel(level - 1);
         Step(64 * 5);  // the fade and the glide are over
@@ -283,10 +286,7 @@ TEST_F(BackgroundPicturesTest, EachLevelFilledByGraphicsLooksAsSDLFillsIt) {
     };
     for (glm::ivec2 shape : shapes)
         for (int background = 0; background < count; ++background) {
-            int level = 1;
-            while (BackgroundSpawner::BackgroundIndex(level, content.config->ChangeBackgroundEvery(), count) !=
-                   background)
-                ++level;
+            const int level = FirstLevelOn(background);
             SCOPED_TRACE(std::to_string(shape.x) + " x " + std::to_string(shape.y) + ", level " +
                          std::to_string(level));
             graphics().SetOffscreenSize(shape);
@@ -316,10 +316,7 @@ TEST_F(BackgroundPicturesTest, EachLevelWithItsHudFromPicturesLooksAsDrawn) {
     const glm::ivec2 shapes[] = {{540, 960}, {540, 1260}};
     for (glm::ivec2 shape : shapes)
         for (int background = 0; background < count; ++background) {
-            int level = 1;
-            while (BackgroundSpawner::BackgroundIndex(level, content.config->ChangeBackgroundEvery(), count) !=
-                   background)
-                ++level;
+            const int level = FirstLevelOn(background);
             SCOPED_TRACE(std::to_string(shape.x) + " x " + std::to_string(shape.y) + ", level " +
                          std::to_string(level));
             graphics().SetOffscreenSize(shape);
