@@ -61,7 +61,9 @@ void Bubble::EnableCollisions(bool val) {
 }
 
 void Bubble::OnCollisionEnter2D(const engine::Collision2D& collision) {
-    if (IsAttached()) return;
+    // A shot that burst stays in the world until the frame ends: a later touch in the same frame
+    // (another physics step, a corner) must not report its death again.
+    if (IsAttached() || gameObject().IsPendingDestroy()) return;
     // A touch of something hittable is the destroyer's business.
     if (collision.gameObject && collision.gameObject->GetComponent<IGetHitByBubbles>()) return;
     ++_hitCount;

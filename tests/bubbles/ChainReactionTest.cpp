@@ -18,6 +18,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider2D.h"
+#include "platform/physics/Collision2D.h"
 #include "platform/physics/Layers.h"
 #include "platform/physics/PhysicsMaterial2D.h"
 #include "platform/physics/Rigidbody2D.h"
@@ -50,8 +51,10 @@ protected:
 
 TEST_F(ChainReactionTest, TheFifthTouchOfAWallPopsTheShotAndReportsItDiedBeforeTheCollision) {
     // Two walls 8 apart far below the board; the shot runs back and forth between them.
+    engine::SceneObject* rightWall = nullptr;
     for (float x : {-4.5f, 4.5f}) {
         auto& wall = Make("Wall");
+        rightWall = &wall;
         wall.SetLayer(engine::Layers::Walls);
         wall.transform().SetPosition({Board({x, -30.0f}), 0.0f});
         wall.transform().SetLocalScale({1.0f, 10.0f, 1.0f});
@@ -63,10 +66,27 @@ TEST_F(ChainReactionTest, TheFifthTouchOfAWallPopsTheShotAndReportsItDiedBeforeT
     EXPECT_EQ(events.Count("died"), 0);
     EXPECT_EQ(events.Count("popped"), 0);
 
-    ASSERT_TRUE(StepUntil([&] { return events.Count("collided") == 5; }));
+    // The burst shot stays in the world until the frame ends, so a later physics step of the same
+    // frame (or a corner) can touch a wall again: it finds the shot gone, and it dies only once.
+    Bubble* flying = shot.Get();
+    bool touchedAgain = false;
+    engine::Connections connections;
+    connections += Bubble::OnCollided.Subscribe([&] {
+        if (touchedAgain || events.Count("collided") != 5) return;
+        touchedAgain = true;
+        engine::Collision2D again;
+        again.gameObject = rightWall;
+        again.normal = {-1.0f, 0.0f};
+        again.relativeVelocity = {SPEED, 0.0f};
+        flying->OnCollisionEnter2D(again);
+    });
+    ASSERT_TRUE(StepUntil([&] { return events.Count("collided") >= 5; }));
+    ASSERT_TRUE(touchedAgain);
     std::vector<std::string> last;
     for (auto it = events.end() - 3; it != events.end(); ++it) last.push_back(it->event);
     EXPECT_EQ(last, (std::vector<std::string>{"popped", "died", "collided"}));
+    EXPECT_EQ(events.Count("died"), 1);
+    EXPECT_EQ(events.Count("collided"), 5);
     Step();
     EXPECT_FALSE(Alive(shot));
 }
