@@ -2,11 +2,13 @@
 # include those and everything they may include, never anything above. src/CMakeLists.txt builds
 # one library per layer from this table, and cmake/CheckLayers.cmake (a test) scans the includes
 # against it.
-set(BUBBLES_LAYERS platform data bubbles levels shooter game presentation tutorials reporting editor scenes app)
+set(BUBBLES_LAYERS platform data bubbles levels editing shooter game presentation tutorials reporting editor scenes app)
 set(BUBBLES_LAYER_platform_BELOW "")
 set(BUBBLES_LAYER_data_BELOW platform)
 set(BUBBLES_LAYER_bubbles_BELOW data)
 set(BUBBLES_LAYER_levels_BELOW bubbles)
+# The level editor's documents and safe saving: drafts of the asset files, undo, writing through the loader.
+set(BUBBLES_LAYER_editing_BELOW levels)
 set(BUBBLES_LAYER_shooter_BELOW levels)
 set(BUBBLES_LAYER_game_BELOW shooter)
 set(BUBBLES_LAYER_presentation_BELOW game)

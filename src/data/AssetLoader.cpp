@@ -123,7 +123,8 @@ void CheckFormation(AssetJsonReader& reader, const FormationAsset& formation, co
 /// that refer to them.
 class Loading {
 public:
-    Loading(const std::string& folder, std::vector<AssetProblem>& problems) : _problems(problems) {
+    Loading(const std::string& folder, std::vector<AssetProblem>& problems, const AssetLoader::StagedFiles& staged)
+        : _problems(problems), _staged(staged) {
         _folder = folder.empty() ? "." : folder;
         while (_folder.size() > 1 && _folder.back() == '/') _folder.pop_back();
     }
@@ -161,6 +162,26 @@ private:
 
     std::string Path(const std::string& relative) const { return _folder + "/" + relative; }
 
+    /// The names in `kind`'s folder ("formations"), with the staged files in place.
+    std::vector<std::string> ListJson(const std::string& kind) const {
+        std::set<std::string> names;
+        for (std::string& name : engine::AssetFolder::ListJson(Path(kind))) names.insert(std::move(name));
+        const std::string prefix = kind + "/";
+        const std::string suffix = ".json";
+        for (const auto& [relative, text] : _staged) {
+            if (relative.size() <= prefix.size() + suffix.size() || relative.compare(0, prefix.size(), prefix) != 0 ||
+                relative.compare(relative.size() - suffix.size(), suffix.size(), suffix) != 0)
+                continue;
+            const std::string name = relative.substr(prefix.size(), relative.size() - prefix.size() - suffix.size());
+            if (text) {
+                names.insert(name);
+            } else {
+                names.erase(name);
+            }
+        }
+        return {names.begin(), names.end()};
+    }
+
     /// Runs `read` over the file of `reader`: running out of memory there is a problem of that file,
     /// reported with its name, instead of a bare std::bad_alloc that names nothing. What `read` filled
     /// in before it ran out stays, but the error keeps the game from playing it.
@@ -179,7 +200,17 @@ private:
     /// larger than `maxBytes` (the cap of its kind) or not JSON the game takes.
     std::optional<Document> Open(AssetJsonReader& reader, const std::string& relative, size_t maxBytes) {
         std::string error;
-        const std::optional<std::string> text = engine::AssetFolder::ReadText(Path(relative), maxBytes, &error);
+        std::optional<std::string> text;
+        if (const auto staged = _staged.find(relative); staged == _staged.end()) {
+            text = engine::AssetFolder::ReadText(Path(relative), maxBytes, &error);
+        } else if (!staged->second) {
+            error = "file not found";
+        } else if (staged->second->size() > maxBytes) {
+            error = "too large: " + std::to_string(staged->second->size()) + " bytes, more than the " +
+                    engine::AssetFolder::DescribeSize(maxBytes) + " a file of this kind may hold";
+        } else {
+            text = staged->second;
+        }
         if (!text) {
             reader.Report("", error);
             return std::nullopt;
@@ -292,7 +323,7 @@ private:
             int q = 0, r = 0;
             ok = f.Integer("q", q, REQUIRED) && ok;
             ok = f.Integer("r", r, REQUIRED) && ok;
-            bubble.position = {static_cast<float>(q + r / 2.0), static_cast<float>(r * std::sqrt(3.0) / 2.0)};
+            bubble.position = glm::vec2(FormationGeometry::LatticePosition(q, r));
         } else {
             ok = f.Float("x", bubble.position.x, {}, REQUIRED) && ok;
             ok = f.Float("y", bubble.position.y, {}, REQUIRED) && ok;
@@ -366,7 +397,7 @@ private:
     }
 
     void LoadFormations() {
-        for (const std::string& name : engine::AssetFolder::ListJson(Path("formations"))) {
+        for (const std::string& name : ListJson("formations")) {
             const std::string relative = "formations/" + name + ".json";
             AssetJsonReader reader(Path(relative), _problems);
             std::optional<FormationAsset>& formation = _formations[name];
@@ -477,7 +508,7 @@ private:
     }
 
     void LoadPhases(std::map<std::string, PhaseAsset>& out) {
-        for (const std::string& name : engine::AssetFolder::ListJson(Path("phases"))) {
+        for (const std::string& name : ListJson("phases")) {
             const std::string relative = "phases/" + name + ".json";
             AssetJsonReader reader(Path(relative), _problems);
             Phase& entry = _phases[name];
@@ -754,6 +785,7 @@ private:
 
     std::string _folder;
     std::vector<AssetProblem>& _problems;
+    const AssetLoader::StagedFiles& _staged;
     std::optional<size_t> _bubbleSetSize;
     std::map<std::string, std::optional<FormationAsset>> _formations;
     std::map<std::string, Phase> _phases;
@@ -762,8 +794,12 @@ private:
 }  // namespace
 
 std::vector<AssetProblem> AssetLoader::Load(const std::string& folder, GameAssets& out) {
+    return Load(folder, out, {});
+}
+
+std::vector<AssetProblem> AssetLoader::Load(const std::string& folder, GameAssets& out, const StagedFiles& staged) {
     std::vector<AssetProblem> problems;
-    Loading(folder, problems).Run(out);
+    Loading(folder, problems, staged).Run(out);
     return problems;
 }
 

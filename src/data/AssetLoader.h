@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,12 @@ public:
     /// only when none of them is an error (warnings are fine). File names in the problems are `folder`
     /// joined with the file's path in it ("assets/levels/Levels.json").
     static std::vector<AssetProblem> Load(const std::string& folder, GameAssets& out);
+
+    /// Files read as if they stood in the folder, by path in it ("formations/ring.json"): the text
+    /// given instead of the file's, or nothing for a file taken away. The editor checks a save this
+    /// way, with the new text in place, before it writes a byte.
+    using StagedFiles = std::map<std::string, std::optional<std::string>>;
+    static std::vector<AssetProblem> Load(const std::string& folder, GameAssets& out, const StagedFiles& staged);
 
     /// The problems that are not warnings.
     static size_t ErrorCount(const std::vector<AssetProblem>& problems);

@@ -1,7 +1,10 @@
 #include "data/FormationGeometry.h"
 
+#include <cmath>
 #include <cstddef>
 #include <glm/geometric.hpp>
+
+glm::dvec2 FormationGeometry::LatticePosition(int q, int r) { return {q + r / 2.0, r * std::sqrt(3.0) / 2.0}; }
 
 bool FormationGeometry::Touches(const Circle& from, const Circle& to) {
     const float reach = REACH * from.radius + to.radius;

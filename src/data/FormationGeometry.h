@@ -15,6 +15,10 @@ public:
     /// Two things overlap when their centres are closer than the sum of their radii less this.
     static constexpr float OVERLAP_TOLERANCE = 0.001f;
 
+    /// The centre of lattice cell (q, r) in a formation's frame: neighbours 1.0 apart, rows along x
+    /// (x = q + r / 2, y = r * sqrt(3) / 2). The loader and the editor both place cells through here.
+    static glm::dvec2 LatticePosition(int q, int r);
+
     struct Circle {
         glm::vec2 centre{0.0f, 0.0f};
         float radius = BUBBLE_RADIUS;
