@@ -48,8 +48,12 @@ struct FormationDraft {
     Number sourceX, sourceY;
     std::vector<SourceBubble> sources;  // in file order: /source/bubbles/i
     Star star;
+    struct Body {
+        std::optional<std::string> type;  // "pinned" or "fixed"
+        Number angularDamping;
+    };
     /// "body" as written (one line in the file), or none when the file leaves it out.
-    std::optional<nlohmann::ordered_json> body;
+    std::optional<Body> body;
     /// Cells picked for MirrorSelection and RotateSelection; never written.
     std::vector<LatticeCell> selection;
 
@@ -62,7 +66,7 @@ struct FormationDraft {
     static FormationDraft FromJson(std::string_view text, std::string name, const std::string& file,
                                    std::vector<AssetProblem>& problems);
     /// The same from a parsed value, for inline formations; pointers start at `pointer`.
-    static FormationDraft FromValue(const nlohmann::ordered_json& value, std::string name, const std::string& file,
+    static FormationDraft FromValue(const nlohmann::json& value, std::string name, const std::string& file,
                                     const std::string& pointer, std::vector<AssetProblem>& problems);
 
     /// The file's text, in today's layout.

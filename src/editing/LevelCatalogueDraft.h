@@ -15,18 +15,17 @@
 /// Levels are counted as the game counts them: 0 is LEVEL 1, the initial levels first, then the
 /// rotation.
 struct LevelCatalogueDraft {
-    std::vector<nlohmann::ordered_json> forcedBubblesLevels;
-    std::vector<nlohmann::ordered_json> initialLevels;
-    std::vector<nlohmann::ordered_json> mainRotation;
-    bool forcedWritten = true;    // the file has "forcedBubblesLevels" (it may be left out when empty)
-    bool rotationWritten = true;  // likewise "mainRotation"
+    /// The whole file, its fields in file order: "forcedBubblesLevels", "initialLevels",
+    /// "mainRotation" and whatever else it holds.
+    nlohmann::ordered_json root = nlohmann::ordered_json::object();
 
     /// As FormationDraft::FromJson, for the catalogue.
     static LevelCatalogueDraft FromJson(std::string_view text, const std::string& file,
                                         std::vector<AssetProblem>& problems);
     std::string ToJson() const;
 
-    size_t LevelCount() const { return initialLevels.size() + mainRotation.size(); }
+    size_t InitialCount() const;
+    size_t LevelCount() const;
     /// Level `level` (0 is LEVEL 1), which must exist.
     const nlohmann::ordered_json& Level(size_t level) const;
     nlohmann::ordered_json& Level(size_t level);
