@@ -174,6 +174,19 @@ TEST_F(EditedFolder, ASaveThatWouldBreakTheFolderIsRefused) {
     ASSERT_FALSE(own.empty());
     EXPECT_EQ(levels.LevelAt(own.front().pointer), 1u) << own.front().ToString();
 
+    // A formation that is fine on its own but grows out of the building area of a phase placing it.
+    const std::string ring = ReadFile(File("formations/ring.json"));
+    FormationDraft grown = folder.OpenFormation("ring", problems);
+    ASSERT_TRUE(problems.empty()) << First(problems);
+    ASSERT_FALSE(history.Do(FormationEdits::Paint(grown, {-1, 4}, RED)));
+    result = folder.Save(grown);
+    EXPECT_FALSE(result.saved);
+    EXPECT_EQ(ReadFile(File("formations/ring.json")), ring);
+    EXPECT_TRUE(result.ProblemsOf(folder.FileName(AssetKind::Formation, "ring")).empty());
+    own = result.ProblemsOf(folder.FileName(AssetKind::Phase, "halo_and_seeds"));
+    ASSERT_FALSE(own.empty()) << result.refused;
+    EXPECT_NE(own.front().message.find("outside the building area"), std::string::npos) << own.front().ToString();
+
     EXPECT_TRUE(LoaderErrors().empty()) << First(LoaderErrors());
 }
 
