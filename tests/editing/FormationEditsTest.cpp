@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -315,6 +316,47 @@ TEST(EditHistory, UnsavedFollowsTheFile) {
     EXPECT_TRUE(history.Unsaved());
     EXPECT_FALSE(history.CanRedo());
     EXPECT_EQ(history.ChangeCount(), 7u);
+}
+
+// Any run of commands, refused ones among them, undoes step by step through every text it passed
+// and redoes back to the last.
+TEST(FormationEdits, ARandomRunUndoesThroughEveryText) {
+    std::mt19937 random(7);
+    FormationDraft draft = Small();
+    EditHistory history;
+    std::vector<std::string> texts{draft.ToJson()};
+    auto cell = [&] { return LatticeCell{int(random() % 9) - 4, int(random() % 9) - 4}; };
+    for (int i = 0; i < 300; ++i) {
+        const int colour = int(random() % 4);
+        FormationEdits::Command command;
+        switch (random() % 8) {
+            case 0: command = FormationEdits::Paint(draft, cell(), colour); break;
+            case 1: command = FormationEdits::Erase(draft, cell()); break;
+            case 2: command = FormationEdits::PaintStroke(draft, {cell(), cell(), cell()}, colour); break;
+            case 3: command = FormationEdits::Fill(draft, cell(), colour); break;
+            case 4: command = FormationEdits::Recolour(draft, int(random() % 3), colour); break;
+            case 5: command = FormationEdits::Select(draft, {cell(), cell(), cell(), cell()}); break;
+            case 6: command = FormationEdits::RotateSelection(draft, int(random() % 5) - 2, cell()); break;
+            default:
+                command = FormationEdits::MirrorSelection(draft, random() % 2 ? FormationEdits::Axis::LeftRight
+                                                                              : FormationEdits::Axis::UpDown);
+        }
+        const std::string before = draft.ToJson();
+        if (history.Do(std::move(command))) {
+            EXPECT_EQ(draft.ToJson(), before);
+        } else {
+            texts.push_back(draft.ToJson());
+        }
+    }
+    ASSERT_GT(texts.size(), 100u);
+    for (size_t i = texts.size() - 1; i > 0; --i) {
+        ASSERT_TRUE(history.Undo());
+        ASSERT_EQ(draft.ToJson(), texts[i - 1]) << "after undoing to step " << i - 1;
+    }
+    EXPECT_FALSE(history.Undo());
+    while (history.Redo()) {
+    }
+    EXPECT_EQ(draft.ToJson(), texts.back());
 }
 
 }  // namespace
