@@ -4,7 +4,8 @@
 
 JsonLayout::Style JsonLayout::Style::Of(std::string_view text) {
     Style style;
-    style.padded = text.find("{\"") == std::string_view::npos || text.find("{ \"") != std::string_view::npos;
+    auto has = [&](std::string_view part) { return text.find(part) != std::string_view::npos; };
+    style.padded = has("{ \"") || has("[ {") || has("[ [") || !(has("{\"") || has("[{") || has("[["));
     constexpr std::string_view source = "\"source\": {";
     const size_t at = text.find(source);
     style.sourceOnOneLine = at != std::string_view::npos && at + source.size() < text.size() &&

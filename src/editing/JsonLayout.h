@@ -18,8 +18,9 @@ public:
         /// A formation's source written on the line of its field rather than one part a line.
         bool sourceOnOneLine = false;
 
-        /// The style a file's text is written in: compact when its objects open without a space,
-        /// padded otherwise (and for a new file).
+        /// The style a file's text is written in: padded when an object or a list of them opens
+        /// with a space, else compact when one opens without, else (nothing but empty ones, or a
+        /// new file) padded.
         static Style Of(std::string_view text);
         friend bool operator==(const Style&, const Style&) = default;
     };
