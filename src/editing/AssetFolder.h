@@ -22,8 +22,8 @@ struct SaveResult {
     /// loader names it (the folder joined with the path) and its JSON pointer.
     std::vector<AssetProblem> problems;
 
-    /// The problems of the file at `relative` in the folder ("formations/ring.json").
-    std::vector<AssetProblem> ProblemsOf(const std::string& folder, const std::string& relative) const;
+    /// The problems of one file, named as AssetFolder::FileName names it.
+    std::vector<AssetProblem> ProblemsOf(const std::string& file) const;
 };
 
 /// The asset folder the editor works on (the one `--assets DIR` names). Every write goes through
@@ -35,7 +35,7 @@ struct SaveResult {
 class AssetFolder {
 public:
     /// Opens `folder` (not checked until used) and removes the temp files a crash mid-save left in
-    /// formations/, phases/ and levels/.
+    /// formations/, phases/ and levels/ (the old files beside them are whole).
     explicit AssetFolder(std::string folder);
 
     const std::string& path() const { return _folder; }
@@ -55,6 +55,9 @@ public:
     /// Where the autosave of that file goes: beside it, hidden and not ending in ".json", so the
     /// loader never reads it ("formations/.ring.json.autosave").
     static std::string AutosavePath(AssetKind kind, std::string_view name);
+
+    /// A file's name as the loader's problems give it: the folder joined with RelativePath.
+    std::string FileName(AssetKind kind, std::string_view name) const;
 
     /// The draft of a file; `problems` says what kept it from reading (it is then empty).
     FormationDraft OpenFormation(const std::string& name, std::vector<AssetProblem>& problems) const;
@@ -96,7 +99,14 @@ public:
     void DiscardAutosave(AssetKind kind, const std::string& name);
 
 private:
-    SaveResult Stage(AssetKind kind, const std::string& name, const std::string& text);
+    /// One file to write (its text) or remove (none), by path in the folder.
+    struct Step {
+        std::string relative;
+        std::optional<std::string> text;
+    };
+    /// Checks the steps together through the loader and, when they pass, carries them out in order.
+    SaveResult Apply(const std::vector<Step>& steps) const;
+    std::optional<std::string> ReadRelative(const std::string& relative, AssetKind kind) const;
     std::string Full(const std::string& relative) const;
 
     std::string _folder;
