@@ -258,7 +258,8 @@ int RunEditor(const Options& options) {
     if (options.seed) engine.random().Seed(*options.seed);
     std::optional<std::filesystem::path> dataDir;
     if (options.dataDir) dataDir = *options.dataDir;
-    const std::filesystem::path editorData = engine::DataFolder::Resolve(engine::DataFolder::Resolve(dataDir) / "editor");
+    const std::filesystem::path editorData =
+        engine::DataFolder::Resolve(engine::DataFolder::Resolve(dataDir) / "editor");
     engine.SetStore(std::make_unique<engine::KeyValueStore>(editorData));
     engine.Service<engine::PrivacyManager>().Initialize();
 

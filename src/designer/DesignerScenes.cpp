@@ -10,8 +10,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "scenes/GameContent.h"
-#include "scenes/ScreenLayout.h"
 #include "scenes/Scenes.h"
+#include "scenes/ScreenLayout.h"
 
 namespace {
 
@@ -44,9 +44,8 @@ void DesignerScenes::Register(engine::Engine& engine, std::shared_ptr<EditorSess
         // The game's own scale: a bubble is as big against the column as in play.
         camera.columnWidth = scenes::PLAY_WIDTH;
         camera.backgroundColor = engine::Color::FromHex(0x101a38);
-        e.CreateObject("Editor").AddComponent<EditorScreen>(session, [&e, session, playing] {
-            Play(e, *session, *playing);
-        });
+        e.CreateObject("Editor").AddComponent<EditorScreen>(session,
+                                                            [&e, session, playing] { Play(e, *session, *playing); });
     });
     engine.RegisterScene("Level", [playing](engine::Engine& e) {
         if (!playing->content) return;

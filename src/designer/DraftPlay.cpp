@@ -13,8 +13,8 @@ constexpr const char* TRIAL_PHASE = "editor_trial";
 
 /// A catalogue playing `phase` as level TRIAL_LEVEL + 1, and again after it ("Next" on the win).
 std::string TrialCatalogue(const std::string& phase) {
-    const std::string level =
-        R"({ "bubblesCount": )" + std::to_string(DraftPlay::TRIAL_SHOTS) + R"(, "phasesPrefabs": [")" + phase + R"("] })";
+    const std::string level = R"({ "bubblesCount": )" + std::to_string(DraftPlay::TRIAL_SHOTS) +
+                              R"(, "phasesPrefabs": [")" + phase + R"("] })";
     std::string levels;
     for (size_t i = 0; i <= TRIAL_LEVEL; ++i) levels += (i ? ",\n    " : "    ") + level;
     return "{\n  \"initialLevels\": [\n" + levels + "\n  ],\n  \"mainRotation\": [ " + level + " ]\n}\n";
@@ -43,7 +43,8 @@ std::optional<DraftPlay::Prepared> DraftPlay::Prepare(EditorSession& session, st
         case EditorMode::Formations:
             if (session.formation.empty() || !session.CurrentFormation()) break;
             staged[AssetFolder::RelativePath(AssetKind::Phase, TRIAL_PHASE)] =
-                "{\n  \"formations\": [\n    { \"formation\": \"" + session.formation + "\", \"x\": 0, \"y\": 0 }\n  ]\n}\n";
+                "{\n  \"formations\": [\n    { \"formation\": \"" + session.formation +
+                "\", \"x\": 0, \"y\": 0 }\n  ]\n}\n";
             staged[AssetFolder::RelativePath(AssetKind::Levels, "Levels")] = TrialCatalogue(TRIAL_PHASE);
             prepared.levelsFinished = int32_t(TRIAL_LEVEL);
             prepared.what = "formation " + session.formation;
@@ -69,8 +70,8 @@ std::optional<DraftPlay::Prepared> DraftPlay::Prepare(EditorSession& session, st
     const std::vector<AssetProblem> problems = AssetLoader::Load(session.folder().path(), prepared.assets, staged);
     if (AssetLoader::ErrorCount(problems) > 0) {
         session.lastProblems = problems;
-        why = std::to_string(AssetLoader::ErrorCount(problems)) + " problems with the drafts in place: " +
-              Summary(problems);
+        why = std::to_string(AssetLoader::ErrorCount(problems)) +
+              " problems with the drafts in place: " + Summary(problems);
         return std::nullopt;
     }
     return prepared;

@@ -31,6 +31,9 @@ constexpr float PHASE_SPACING = 22.0f;
 constexpr glm::vec2 SHOOTER = {0.0f, -8.4f};
 constexpr float SLOT_RADIUS = 0.47f;
 constexpr float PAN_STEP = 1.0f;
+// A source bubble as most shipped formations have it: on a lattice slot, with the six slots round
+// it left empty, so the next ring of the lattice (1.73 and 2 away) hangs on it.
+constexpr double SOURCE_RADIUS = 1.2;
 
 constexpr Color SLOT = Color::FromHex(0xffffff, 0.13f);
 constexpr Color AREA = Color::FromHex(0x8fb4ff, 0.55f);
@@ -282,8 +285,7 @@ void EditorScreen::Act(EditorAction action, int32_t key) {
 void EditorScreen::Run(std::unique_ptr<EditCommand> command) {
     EditHistory* history = _session->CurrentHistory();
     if (!history || !command) return;
-    if (const std::optional<std::string> refused = history->Do(std::move(command)))
-        _session->Say(*refused, true);
+    if (const std::optional<std::string> refused = history->Do(std::move(command))) _session->Say(*refused, true);
     Changed();
 }
 
@@ -311,7 +313,7 @@ void EditorScreen::FormationPress(glm::vec2 world, bool secondary) {
             if (const std::optional<size_t> source = draft.SourceAt(glm::dvec2(world)))
                 Run(FormationEdits::RemoveSource(draft, *source));
             else
-                Run(FormationEdits::PlaceSource(draft, cell));
+                Run(FormationEdits::PlaceSource(draft, cell, SOURCE_RADIUS));
             break;
         case FormationTool::Star: Run(FormationEdits::MoveStar(draft, glm::dvec2(world))); break;
         case FormationTool::Fill: Run(FormationEdits::Fill(draft, cell, _session->colour)); break;
@@ -514,7 +516,9 @@ void EditorScreen::Answer(bool ok) {
             if (formations) {
                 current = dialog.text;
                 s.Say("New formation " + dialog.text + ": paint it, then save (Ctrl+S)");
-                s.SeedNew(FormationDraft::Empty(dialog.text));
+                FormationDraft draft = FormationDraft::Empty(dialog.text);
+                draft.sources.front().radius = SOURCE_RADIUS;
+                s.SeedNew(std::move(draft));
             } else {
                 current = dialog.text;
                 s.Say("New phase " + dialog.text + ": add formations from the list, then save (Ctrl+S)");
@@ -606,7 +610,8 @@ void EditorScreen::RefreshWorld() {
         for (size_t i = 0; i < phase->draft.placements.size(); ++i)
             if (auto asset = PlacedAsset(phase->draft.placements[i])) shown.push_back({*asset, PlacementPosition(i)});
         for (const AssetProblem& problem : phase->problems)
-            if (auto placement = PhaseDraft::ElementAt(problem.pointer).placement) problemPlacements.push_back(*placement);
+            if (auto placement = PhaseDraft::ElementAt(problem.pointer).placement)
+                problemPlacements.push_back(*placement);
     } else if (s.mode == EditorMode::Levels && s.level) {
         if (auto* levels = s.Levels(); levels && *s.level < levels->draft.LevelCount()) {
             const std::vector<std::string> phases = levels->draft.Phases(*s.level);
@@ -615,8 +620,8 @@ void EditorScreen::RefreshWorld() {
                 if (!phase) continue;
                 for (const auto& placement : phase->draft.placements)
                     if (auto asset = PlacedAsset(placement))
-                        shown.push_back({*asset, glm::vec2(placement.Position()) +
-                                                     glm::vec2(0.0f, PHASE_SPACING * float(i))});
+                        shown.push_back(
+                            {*asset, glm::vec2(placement.Position()) + glm::vec2(0.0f, PHASE_SPACING * float(i))});
             }
         }
     }
@@ -624,7 +629,8 @@ void EditorScreen::RefreshWorld() {
     if (_looks.size() != shown.size()) {
         for (FormationLook& look : _looks) look.Remove();
         _looks.clear();
-        for (size_t i = 0; i < shown.size(); ++i) _looks.emplace_back(engine, "Formation " + std::to_string(i), shown[i].second);
+        for (size_t i = 0; i < shown.size(); ++i)
+            _looks.emplace_back(engine, "Formation " + std::to_string(i), shown[i].second);
     }
     for (size_t i = 0; i < shown.size(); ++i) {
         _looks[i].MoveTo(shown[i].second);
@@ -755,18 +761,21 @@ void EditorScreen::RebuildUi() {
     BuildTools(screen.transform(), width);
     // Over the view: what is open, and what the editor last said.
     const float middle = width - L::LEFT_WIDTH - L::RIGHT_WIDTH;
-    UiKit::Label(engine, screen.transform(), "F1 help   F5 play   Ctrl+S save   Ctrl+Z undo", {L::LEFT_WIDTH + L::MARGIN, 14.0f},
-                 {middle - 2 * L::MARGIN, 48.0f}, 30.0f, UiKit::DIM_TEXT, TextAnchor::MiddleCenter);
+    UiKit::Label(engine, screen.transform(), "F1 help   F5 play   Ctrl+S save   Ctrl+Z undo",
+                 {L::LEFT_WIDTH + L::MARGIN, 14.0f}, {middle - 2 * L::MARGIN, 48.0f}, 30.0f, UiKit::DIM_TEXT,
+                 TextAnchor::MiddleCenter);
     if (!_session->status.empty()) {
         UiKit::Panel(engine, screen.transform(), {L::LEFT_WIDTH + L::MARGIN, L::CANVAS_HEIGHT - 130.0f},
                      {middle - 2 * L::MARGIN, 110.0f}, Color::FromHex(0x0b1026, 0.85f));
         UiKit::Label(engine, screen.transform(), _session->status,
-                     {L::LEFT_WIDTH + 2 * L::MARGIN, L::CANVAS_HEIGHT - 130.0f}, {middle - 4 * L::MARGIN, 110.0f}, 30.0f,
-                     _session->statusIsProblem ? UiKit::PROBLEM : UiKit::TEXT, TextAnchor::MiddleCenter);
+                     {L::LEFT_WIDTH + 2 * L::MARGIN, L::CANVAS_HEIGHT - 130.0f}, {middle - 4 * L::MARGIN, 110.0f},
+                     30.0f, _session->statusIsProblem ? UiKit::PROBLEM : UiKit::TEXT, TextAnchor::MiddleCenter);
     }
     if (_session->helpOpen) {
         const auto shortcuts = Shortcut::All();
-        const float height = 120.0f + 52.0f * float(shortcuts.size());
+        const auto lines =
+            std::count_if(shortcuts.begin(), shortcuts.end(), [](const Shortcut& s) { return !s.keys.empty(); });
+        const float height = 130.0f + 52.0f * float(lines);
         const glm::vec2 size(1500.0f, height);
         const glm::vec2 at((width - size.x) * 0.5f, (L::CANVAS_HEIGHT - size.y) * 0.5f);
         SceneObject& panel = UiKit::Panel(engine, screen.transform(), at, size, Color::FromHex(0x0b1026, 0.97f));
@@ -797,8 +806,9 @@ void EditorScreen::BuildLists(Transform& screen, float) {
         {"Formations", EditorMode::Formations}, {"Phases", EditorMode::Phases}, {"Levels", EditorMode::Levels}};
     for (size_t i = 0; i < 3; ++i) {
         const EditorMode mode = tabs[i].second;
-        UiKit::Button(engine, screen, tabs[i].first, {L::MARGIN + float(i) * (tab + L::GAP), L::MARGIN}, {tab, 80.0f},
-                      [this, mode] { SetMode(mode); }, s.mode == mode);
+        UiKit::Button(
+            engine, screen, tabs[i].first, {L::MARGIN + float(i) * (tab + L::GAP), L::MARGIN}, {tab, 80.0f},
+            [this, mode] { SetMode(mode); }, s.mode == mode);
     }
     const std::vector<std::string> names = s.ListNames();
     const size_t rows = size_t(L::LIST_ROWS);
@@ -821,8 +831,9 @@ void EditorScreen::BuildLists(Transform& screen, float) {
         } else if (s.mode == EditorMode::Phases) {
             unsaved = name == s.phase && s.CurrentPhase() && s.CurrentPhase()->Unsaved();
         }
-        UiKit::Button(engine, screen, name + (unsaved ? " *" : ""), {L::MARGIN, y}, {inner, L::ROW - 6.0f},
-                      [this, name] { Open(name); }, name == current);
+        UiKit::Button(
+            engine, screen, name + (unsaved ? " *" : ""), {L::MARGIN, y}, {inner, L::ROW - 6.0f},
+            [this, name] { Open(name); }, name == current);
         y += L::ROW;
     }
     if (names.size() > rows) {
@@ -832,7 +843,8 @@ void EditorScreen::BuildLists(Transform& screen, float) {
                          std::to_string(names.size()) + " (wheel to scroll)",
                      {L::MARGIN, y}, {inner - 260.0f, L::ROW}, 30.0f, UiKit::DIM_TEXT);
         UiKit::Button(engine, screen, "Up", {L::MARGIN + inner - 250.0f, y}, {120.0f, L::ROW - 6.0f}, [this] {
-            _session->listScroll = _session->listScroll >= size_t(L::LIST_ROWS) ? _session->listScroll - L::LIST_ROWS : 0;
+            _session->listScroll =
+                _session->listScroll >= size_t(L::LIST_ROWS) ? _session->listScroll - L::LIST_ROWS : 0;
             Changed();
         });
         UiKit::Button(engine, screen, "Down", {L::MARGIN + inner - 120.0f, y}, {120.0f, L::ROW - 6.0f}, [this] {
@@ -881,8 +893,9 @@ void EditorScreen::BuildTools(Transform& screen, float width) {
     const bool enabled[] = {history->CanUndo(), history->CanRedo(), true, true};
     for (size_t i = 0; i < 4; ++i) {
         const EditorAction action = actions[i];
-        UiKit::Button(engine, p, labels[i], {L::MARGIN + float(i) * (quarter + L::GAP), y}, {quarter, 80.0f},
-                      [this, action] { Act(action, 0); }, false, enabled[i]);
+        UiKit::Button(
+            engine, p, labels[i], {L::MARGIN + float(i) * (quarter + L::GAP), y}, {quarter, 80.0f},
+            [this, action] { Act(action, 0); }, false, enabled[i]);
     }
     y += 80.0f + 2 * L::GAP;
     BuildProblems(p, y);
@@ -894,7 +907,8 @@ void EditorScreen::BuildFormationTools(Transform& p, float& y) {
     EditorSession::FormationDoc* doc = s.CurrentFormation();
     const float inner = L::RIGHT_WIDTH - 2 * L::MARGIN;
     UiKit::Label(engine, p,
-                 Counted(doc->draft.bubbles.size(), "bubble") + ", " + Counted(doc->draft.sources.size(), "source bubble"),
+                 Counted(doc->draft.bubbles.size(), "bubble") + ", " +
+                     Counted(doc->draft.sources.size(), "source bubble"),
                  {L::MARGIN, y}, {inner, 50.0f}, 30.0f, UiKit::DIM_TEXT);
     y += 60.0f;
     // The palette: the colours the "same colour" aid offers now are pressable, the rest wait their turn.
@@ -903,28 +917,30 @@ void EditorScreen::BuildFormationTools(Transform& p, float& y) {
     for (int i = 0; i < int(BUBBLE_COLOR_NAMES.size()); ++i) {
         const bool available = std::find(offered.begin(), offered.end(), i) != offered.end();
         const glm::vec2 at(L::MARGIN + float(i) * (swatch + L::GAP), y);
-        SceneObject& sw = UiKit::Swatch(engine, p, s.PaletteColor(i).WithAlpha(available ? 1.0f : 0.25f), at, swatch,
-                                        [this, i] { Act(EditorAction::Colour, '1' + i); }, i == s.colour);
+        SceneObject& sw = UiKit::Swatch(
+            engine, p, s.PaletteColor(i).WithAlpha(available ? 1.0f : 0.25f), at, swatch,
+            [this, i] { Act(EditorAction::Colour, '1' + i); }, i == s.colour);
         sw.name = "Swatch " + std::string(BUBBLE_COLOR_NAMES[size_t(i)]);
         UiKit::Label(engine, p, std::to_string(i + 1) + " " + std::string(BUBBLE_COLOR_NAMES[size_t(i)]),
                      at + glm::vec2(-10.0f, swatch + 4.0f), {swatch + 20.0f, 36.0f}, 22.0f,
                      available ? UiKit::TEXT : UiKit::DIM_TEXT, TextAnchor::MiddleCenter);
     }
     y += swatch + 60.0f;
-    const FormationTool tools[] = {FormationTool::Paint, FormationTool::Erase,    FormationTool::Source,
-                                   FormationTool::Star,  FormationTool::Fill,     FormationTool::Recolour,
+    const FormationTool tools[] = {FormationTool::Paint, FormationTool::Erase, FormationTool::Source,
+                                   FormationTool::Star,  FormationTool::Fill,  FormationTool::Recolour,
                                    FormationTool::Select};
     const char* keys[] = {"B", "E", "O", "T", "F", "C", "M"};
     const float third = (inner - 2 * L::GAP) / 3.0f;
     for (size_t i = 0; i < std::size(tools); ++i) {
         const FormationTool tool = tools[i];
-        UiKit::Button(engine, p, std::string(ToolName(tool)) + " (" + keys[i] + ")",
-                      {L::MARGIN + float(i % 3) * (third + L::GAP), y + float(i / 3) * (80.0f + L::GAP)}, {third, 80.0f},
-                      [this, tool] {
-                          _session->tool = tool;
-                          Changed();
-                      },
-                      s.tool == tool);
+        UiKit::Button(
+            engine, p, std::string(ToolName(tool)) + " (" + keys[i] + ")",
+            {L::MARGIN + float(i % 3) * (third + L::GAP), y + float(i / 3) * (80.0f + L::GAP)}, {third, 80.0f},
+            [this, tool] {
+                _session->tool = tool;
+                Changed();
+            },
+            s.tool == tool);
     }
     y += 3 * (80.0f + L::GAP) + L::GAP;
     const bool selected = !doc->draft.selection.empty();
@@ -935,8 +951,9 @@ void EditorScreen::BuildFormationTools(Transform& p, float& y) {
     const float quarter = (inner - 3 * L::GAP) / 4.0f;
     for (size_t i = 0; i < std::size(moves); ++i) {
         const EditorAction action = moves[i].second;
-        UiKit::Button(engine, p, moves[i].first, {L::MARGIN + float(i) * (quarter + L::GAP), y}, {quarter, 80.0f},
-                      [this, action] { Act(action, 0); }, false, selected);
+        UiKit::Button(
+            engine, p, moves[i].first, {L::MARGIN + float(i) * (quarter + L::GAP), y}, {quarter, 80.0f},
+            [this, action] { Act(action, 0); }, false, selected);
     }
     y += 80.0f + 2 * L::GAP;
 }
@@ -966,8 +983,9 @@ void EditorScreen::BuildPhaseTools(Transform& p, float& y) {
     size_t shown = 0;
     for (const std::string& name : formations) {
         if (shown == 24) break;
-        UiKit::Button(engine, p, "+ " + name, {L::MARGIN + float(shown % 2) * (half + L::GAP), y + float(shown / 2) * 58.0f},
-                      {half, 52.0f}, [this, name] {
+        UiKit::Button(engine, p, "+ " + name,
+                      {L::MARGIN + float(shown % 2) * (half + L::GAP), y + float(shown / 2) * 58.0f}, {half, 52.0f},
+                      [this, name] {
                           if (auto* phase = _session->CurrentPhase()) {
                               Run(PhaseEdits::AddPlacement(phase->draft, name, {0.0, 0.0}));
                               _session->placement = phase->draft.placements.size() - 1;
@@ -1001,24 +1019,28 @@ void EditorScreen::BuildLevelTools(Transform& p, float& y) {
     UiKit::Label(engine, p, "Phases, played from the first:", {L::MARGIN, y}, {inner, 50.0f}, 30.0f, UiKit::DIM_TEXT);
     y += 56.0f;
     for (size_t i = 0; i < phases.size(); ++i) {
-        UiKit::Label(engine, p, std::to_string(i + 1) + ". " + phases[i], {L::MARGIN, y}, {inner - 380.0f, 58.0f}, 32.0f);
-        UiKit::Button(engine, p, "Up", {L::MARGIN + inner - 370.0f, y}, {120.0f, 54.0f},
-                      [this, level, i] {
-                          if (auto* levels = _session->Levels()) Run(LevelEdits::MovePhase(levels->draft, level, i, i - 1));
-                      },
-                      false, i > 0);
-        UiKit::Button(engine, p, "Down", {L::MARGIN + inner - 245.0f, y}, {120.0f, 54.0f},
-                      [this, level, i] {
-                          if (auto* levels = _session->Levels()) Run(LevelEdits::MovePhase(levels->draft, level, i, i + 1));
-                      },
-                      false, i + 1 < phases.size());
-        UiKit::Button(engine, p, "Remove", {L::MARGIN + inner - 120.0f, y}, {120.0f, 54.0f},
-                      [this, level, phases, i] {
-                          std::vector<std::string> rest = phases;
-                          rest.erase(rest.begin() + long(i));
-                          if (auto* levels = _session->Levels()) Run(LevelEdits::SetPhases(levels->draft, level, rest));
-                      },
-                      false, phases.size() > 1);
+        UiKit::Label(engine, p, std::to_string(i + 1) + ". " + phases[i], {L::MARGIN, y}, {inner - 380.0f, 58.0f},
+                     32.0f);
+        UiKit::Button(
+            engine, p, "Up", {L::MARGIN + inner - 370.0f, y}, {120.0f, 54.0f},
+            [this, level, i] {
+                if (auto* levels = _session->Levels()) Run(LevelEdits::MovePhase(levels->draft, level, i, i - 1));
+            },
+            false, i > 0);
+        UiKit::Button(
+            engine, p, "Down", {L::MARGIN + inner - 245.0f, y}, {120.0f, 54.0f},
+            [this, level, i] {
+                if (auto* levels = _session->Levels()) Run(LevelEdits::MovePhase(levels->draft, level, i, i + 1));
+            },
+            false, i + 1 < phases.size());
+        UiKit::Button(
+            engine, p, "Remove", {L::MARGIN + inner - 120.0f, y}, {120.0f, 54.0f},
+            [this, level, phases, i] {
+                std::vector<std::string> rest = phases;
+                rest.erase(rest.begin() + long(i));
+                if (auto* levels = _session->Levels()) Run(LevelEdits::SetPhases(levels->draft, level, rest));
+            },
+            false, phases.size() > 1);
         y += 62.0f;
     }
     y += L::GAP;
@@ -1028,8 +1050,9 @@ void EditorScreen::BuildLevelTools(Transform& p, float& y) {
     size_t shown = 0;
     for (const std::string& name : s.folder().Phases()) {
         if (shown == 16) break;
-        UiKit::Button(engine, p, "+ " + name, {L::MARGIN + float(shown % 2) * (half + L::GAP), y + float(shown / 2) * 58.0f},
-                      {half, 52.0f}, [this, level, phases, name] {
+        UiKit::Button(engine, p, "+ " + name,
+                      {L::MARGIN + float(shown % 2) * (half + L::GAP), y + float(shown / 2) * 58.0f}, {half, 52.0f},
+                      [this, level, phases, name] {
                           std::vector<std::string> more = phases;
                           more.push_back(name);
                           if (auto* levels = _session->Levels()) Run(LevelEdits::SetPhases(levels->draft, level, more));
@@ -1037,8 +1060,7 @@ void EditorScreen::BuildLevelTools(Transform& p, float& y) {
         ++shown;
     }
     y += float((shown + 1) / 2) * 58.0f + L::GAP;
-    UiKit::Label(engine, p, "Difficulty: no figures yet (the playtest tool has written none for this level)",
-                 {L::MARGIN, y}, {inner, 50.0f}, 28.0f, UiKit::DIM_TEXT);
+    UiKit::Label(engine, p, "Difficulty figures: none yet", {L::MARGIN, y}, {inner, 50.0f}, 28.0f, UiKit::DIM_TEXT);
     y += 60.0f;
 }
 
@@ -1046,7 +1068,8 @@ void EditorScreen::BuildProblems(Transform& p, float y) {
     Engine& engine = gameObject().engine();
     const std::vector<AssetProblem>& problems = _session->lastProblems;
     const float inner = L::RIGHT_WIDTH - 2 * L::MARGIN;
-    UiKit::Label(engine, p, problems.empty() ? "No problems found by the last save" : "Problems found by the last save:",
+    UiKit::Label(engine, p,
+                 problems.empty() ? "No problems found by the last save" : "Problems found by the last save:",
                  {L::MARGIN, y}, {inner, 50.0f}, 30.0f, problems.empty() ? UiKit::GOOD : UiKit::DIM_TEXT);
     y += 56.0f;
     for (const AssetProblem& problem : problems) {

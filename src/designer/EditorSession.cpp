@@ -60,7 +60,8 @@ EditorSession::EditorSession(const std::string& folder) : _folder(folder) {
         for (const auto& [name, colour] : BUBBLE_COLORS) {
             engine::Material material;
             material.color = colour;
-            _palette.push_back(std::make_shared<const BubbleData>(material, colour, engine::Ref<engine::SceneObject>()));
+            _palette.push_back(
+                std::make_shared<const BubbleData>(material, colour, engine::Ref<engine::SceneObject>()));
         }
     }
     if (AssetLoader::ErrorCount(problems) > 0) {
@@ -166,7 +167,7 @@ bool SaveDocument(EditorSession& session, Doc& doc, AssetKind kind, const std::s
     const SaveResult result = session.folder().Save(doc.draft);
     const std::string relative = AssetFolder::RelativePath(kind, name);
     session.lastProblems = result.problems;
-    doc.problems = result.ProblemsOf(session.folder().path(), relative);
+    doc.problems = result.ProblemsOf(session.folder().FileName(kind, name));
     if (result.saved) {
         doc.history.MarkSaved();
         doc.recovered = false;
@@ -192,7 +193,8 @@ bool SaveDocument(EditorSession& session, Doc& doc, AssetKind kind, const std::s
 bool EditorSession::SaveCurrent() {
     switch (mode) {
         case EditorMode::Formations:
-            if (FormationDoc* doc = CurrentFormation()) return SaveDocument(*this, *doc, AssetKind::Formation, formation);
+            if (FormationDoc* doc = CurrentFormation())
+                return SaveDocument(*this, *doc, AssetKind::Formation, formation);
             break;
         case EditorMode::Phases:
             if (PhaseDoc* doc = CurrentPhase()) return SaveDocument(*this, *doc, AssetKind::Phase, phase);

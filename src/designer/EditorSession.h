@@ -95,8 +95,8 @@ public:
 
     // What is being edited, and how.
     EditorMode mode = EditorMode::Formations;
-    std::string formation;  ///< open in the formation view (empty: none)
-    std::string phase;      ///< open in the phase view
+    std::string formation;        ///< open in the formation view (empty: none)
+    std::string phase;            ///< open in the phase view
     std::optional<size_t> level;  ///< open in the level view (0 is LEVEL 1)
     FormationTool tool = FormationTool::Paint;
     int colour = 0;

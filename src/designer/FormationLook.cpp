@@ -31,7 +31,8 @@ void FormationLook::Show(const FormationAsset& formation,
     if (!_root) return;
     engine::Transform& parent = _root->transform();
     std::set<Key> wanted;
-    for (const auto& bubble : formation.bubbles) wanted.insert({bubble.position.x, bubble.position.y, bubble.colorIndex});
+    for (const auto& bubble : formation.bubbles)
+        wanted.insert({bubble.position.x, bubble.position.y, bubble.colorIndex});
     for (auto it = _bubbles.begin(); it != _bubbles.end();) {
         if (wanted.count(it->first) && it->second) {
             ++it;

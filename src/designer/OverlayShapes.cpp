@@ -55,7 +55,8 @@ void OverlayShapes::RectOutline(glm::vec2 min, glm::vec2 max, float width, const
 }
 
 void OverlayShapes::Rect(glm::vec2 min, glm::vec2 max, const Color& color) {
-    MeshBuilder(_mesh).Polygon(0.5f * (min + max), {min, {max.x, min.y}, max, {min.x, max.y}}, MeshBuilder::Flat(color));
+    MeshBuilder(_mesh).Polygon(0.5f * (min + max), {min, {max.x, min.y}, max, {min.x, max.y}},
+                               MeshBuilder::Flat(color));
     ++_count;
 }
 
@@ -66,5 +67,6 @@ void OverlayShapes::Clear() {
 
 void OverlayShapes::Render(engine::Graphics& graphics, const engine::Camera& camera) {
     if (_mesh.empty()) return;
-    graphics.DrawMesh(_mesh, camera.worldToScreenMatrix() * transform().renderMatrix(), Color(1.0f, 1.0f, 1.0f, _alpha));
+    graphics.DrawMesh(_mesh, camera.worldToScreenMatrix() * transform().renderMatrix(),
+                      Color(1.0f, 1.0f, 1.0f, _alpha));
 }

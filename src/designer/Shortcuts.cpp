@@ -12,7 +12,7 @@ constexpr KeyCode Letter(char c) { return static_cast<KeyCode>(c); }
 // clang-format off
 constexpr std::array SHORTCUTS = {
     Shortcut{KeyCode::F1, false, false, A::Help, "F1", "this help (Esc closes it)"},
-    Shortcut{KeyCode::F5, false, false, A::Play, "F5", "play the phase or level being edited (Esc or F5 comes back)"},
+    Shortcut{KeyCode::F5, false, false, A::Play, "F5", "play the formation, phase or level being edited (Esc or F5 comes back)"},
     Shortcut{KeyCode::Z, true, false, A::Undo, "Ctrl+Z", "undo"},
     Shortcut{KeyCode::Y, true, false, A::Redo, "Ctrl+Y", "redo"},
     Shortcut{KeyCode::Z, true, true, A::Redo, "Ctrl+Shift+Z", "redo"},

@@ -22,8 +22,8 @@ using Kind = InputSystem::InputEvent::Kind;
 constexpr int MAX_SCREEN_SIDE = 16384;
 constexpr int32_t MAX_LEVEL = 1000000;  // as the command line allows
 
-constexpr std::string_view KIND_NAMES[] = {"press",  "move",   "release", "key-down",  "key-up",
-                                           "leave",  "return", "press-2", "release-2", "wheel"};
+constexpr std::string_view KIND_NAMES[] = {"press", "move",   "release", "key-down",  "key-up",
+                                           "leave", "return", "press-2", "release-2", "wheel"};
 
 std::string_view KindName(Kind kind) { return KIND_NAMES[static_cast<size_t>(kind)]; }
 

@@ -128,8 +128,9 @@ void InputSystem::Queue(const SDL_Event& e) {
             break;
         case SDL_MOUSEWHEEL:
             if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-            _queue.push_back({Kind::Wheel,
-                              {0.0f, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY}});
+            _queue.push_back(
+                {Kind::Wheel,
+                 {0.0f, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY}});
             break;
         case SDL_KEYDOWN:
             if (!e.key.repeat) _queue.push_back({Kind::KeyDown, {}, e.key.keysym.sym});

@@ -36,7 +36,18 @@ public:
     /// button (SecondaryPress / SecondaryRelease at a screen point) and its wheel (Wheel, the
     /// notches in point.y, up positive) are for the desktop's tools; the game itself reads neither.
     struct InputEvent {
-        enum class Kind { Press, Move, Release, KeyDown, KeyUp, Leave, Return, SecondaryPress, SecondaryRelease, Wheel };
+        enum class Kind {
+            Press,
+            Move,
+            Release,
+            KeyDown,
+            KeyUp,
+            Leave,
+            Return,
+            SecondaryPress,
+            SecondaryRelease,
+            Wheel
+        };
         Kind kind;
         glm::vec2 point{0.0f};
         int32_t key = 0;
