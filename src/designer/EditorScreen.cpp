@@ -519,6 +519,8 @@ void EditorScreen::Answer(bool ok) {
                 FormationDraft draft = FormationDraft::Empty(dialog.text);
                 draft.sources.front().radius = SOURCE_RADIUS;
                 s.SeedNew(std::move(draft));
+                // A formation is offered its colours in order: a new one the first only.
+                s.colour = 0;
             } else {
                 current = dialog.text;
                 s.Say("New phase " + dialog.text + ": add formations from the list, then save (Ctrl+S)");

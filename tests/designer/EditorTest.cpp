@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <tuple>
 
@@ -96,6 +97,106 @@ TEST_F(EditorTest, PaintDragEraseUndoRedoThenSaveAndReloadTheSameFile) {
     while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
     EXPECT_EQ(pclose(pipe), 0) << output;
     EXPECT_NE(output.find("all assets are valid"), std::string::npos) << output;
+}
+
+// Each tool by its key and a click on the painted ring; every change is one undo step that gives
+// the text back exactly.
+TEST_F(EditorTest, EachToolChangesTheFormationAndUndoesInOneStep) {
+    struct Case {
+        const char* name;
+        char key;  // the tool before the gesture, or the action after it (the mirror)
+        bool after;
+        std::function<void()> gesture;
+        std::function<bool(const FormationDraft&)> changed;
+    };
+    const std::vector<Case> cases = {
+        {"fill the empty cells round the ring", 'f', false, [this] { Click(Cell(4, -1)); },
+         [](const FormationDraft& d) { return d.bubbles.size() > 30; }},
+        {"recolour the ring", 'c', false,
+         [this] {
+             Key(static_cast<KeyCode>('2'));
+             Click(Cell(2, 0));
+         },
+         [](const FormationDraft& d) {
+             return std::all_of(d.bubbles.begin(), d.bubbles.end(), [](const auto& b) { return b.colour == 1; });
+         }},
+        {"a second source bubble", 'o', false, [this] { Click(Cell(4, -2)); },
+         [](const FormationDraft& d) { return d.sources.size() == 2; }},
+        {"the star moved", 't', false, [this] { Click(Cell(0, 1)); },
+         [](const FormationDraft& d) { return d.star.Offset() != glm::dvec2(0.0); }},
+        {"two of a row mirrored: their colours change places", 'h', true,
+         [this] {
+             Key(static_cast<KeyCode>('2'));
+             Click(Cell(-2, 2));
+             Key(static_cast<KeyCode>('m'));
+             Drag({Cell(-2, 2) + glm::vec2(-25, 20), Cell(-1, 2) + glm::vec2(25, -20)});
+         },
+         [](const FormationDraft& d) {
+             const auto at = d.BubbleAt({-1, 2});
+             return d.selection.size() == 2 && at && d.bubbles[*at].colour == 1;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session().Close(AssetKind::Formation, "test_ring");
+        Session().formation.clear();
+        PaintRing();
+        auto* doc = Session().CurrentFormation();
+        ASSERT_NE(doc, nullptr);
+        const std::string before = doc->draft.ToJson();
+        ASSERT_EQ(doc->draft.bubbles.size(), RING.size()) << Session().status;
+        if (!c.after) Key(static_cast<KeyCode>(c.key));
+        c.gesture();
+        const uint64_t steps = doc->history.ChangeCount();
+        if (c.after) Key(static_cast<KeyCode>(c.key));
+        EXPECT_TRUE(c.changed(doc->draft)) << Session().status;
+        if (c.after) {
+            EXPECT_EQ(doc->history.ChangeCount(), steps + 1) << Session().status;
+            Key(KeyCode::Z, true);
+            EXPECT_EQ(doc->history.ChangeCount(), steps + 2);
+            Key(static_cast<KeyCode>('b'));
+            continue;
+        }
+        EXPECT_NE(doc->draft.ToJson(), before);
+        Key(KeyCode::Z, true);
+        EXPECT_EQ(doc->draft.ToJson(), before) << "one undo step takes it back";
+        Key(static_cast<KeyCode>('b'));
+    }
+}
+
+// After a crash the last action is not lost: the autosave written after it is offered when the
+// file is opened again, and counts as unsaved.
+TEST_F(EditorTest, AnUnsavedChangeComesBackFromItsAutosave) {
+    ClickElement("Button ring");
+    auto* doc = Session().CurrentFormation();
+    ASSERT_NE(doc, nullptr) << Session().status;
+    const std::string file = ReadAsset("formations/ring.json");
+    Click(Cell(0, 5));
+    const std::string changed = doc->draft.ToJson();
+    ASSERT_NE(changed, file) << Session().status;
+
+    EditorSession afterCrash(assets);
+    auto* recovered = afterCrash.Formation("ring");
+    ASSERT_NE(recovered, nullptr);
+    EXPECT_EQ(recovered->draft.ToJson(), changed);
+    EXPECT_TRUE(recovered->Unsaved());
+    EXPECT_EQ(ReadAsset("formations/ring.json"), file) << "the file itself is untouched";
+}
+
+// In a phase, a formation is dragged to a new place in one undo step.
+TEST_F(EditorTest, APhaseFormationIsDraggedToItsNewPlace) {
+    Key(static_cast<KeyCode>('2'), true);
+    ClickElement("Button blocks");
+    auto* doc = Session().CurrentPhase();
+    ASSERT_NE(doc, nullptr) << Session().status;
+    const glm::vec2 from(doc->draft.placements[0].Position());
+    Drag({Screen().ScreenOf(from), Screen().ScreenOf(from + glm::vec2(0.5f, -0.25f)),
+          Screen().ScreenOf(from + glm::vec2(1.0f, -0.5f))});
+    const glm::vec2 to(doc->draft.placements[0].Position());
+    EXPECT_NEAR(to.x, from.x + 1.0f, 0.05f);
+    EXPECT_NEAR(to.y, from.y - 0.5f, 0.05f);
+    Key(KeyCode::Z, true);
+    EXPECT_EQ(glm::vec2(doc->draft.placements[0].Position()), from);
 }
 
 TEST_F(EditorTest, ASaveTheLoaderRefusesWritesNothingAndMarksTheBubble) {
