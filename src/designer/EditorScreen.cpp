@@ -824,8 +824,17 @@ void EditorScreen::BuildLists(Transform& screen, float) {
     std::vector<std::string> shown(names.begin() + long(std::min(s.listScroll, names.size())), names.end());
     if (!current.empty() && std::find(names.begin(), names.end(), current) == names.end())
         shown.insert(shown.begin(), current);
+    // The levels the last save's problems are about, marked in the list.
+    std::vector<std::string> troubled;
+    if (s.mode == EditorMode::Levels)
+        if (EditorSession::LevelsDoc* levels = s.Levels())
+            for (const AssetProblem& problem : s.lastProblems)
+                if (!problem.warning && problem.file == s.folder().FileName(AssetKind::Levels, "Levels"))
+                    if (const auto level = levels->draft.LevelAt(problem.pointer))
+                        troubled.push_back("LEVEL " + std::to_string(*level + 1));
     for (size_t i = 0; i < shown.size() && i < rows; ++i) {
         const std::string name = shown[i];
+        const bool problem = std::find(troubled.begin(), troubled.end(), name) != troubled.end();
         bool unsaved = false;
         if (s.mode == EditorMode::Formations) {
             // Only files already open can have changes: asking would open every file.
@@ -833,9 +842,11 @@ void EditorScreen::BuildLists(Transform& screen, float) {
         } else if (s.mode == EditorMode::Phases) {
             unsaved = name == s.phase && s.CurrentPhase() && s.CurrentPhase()->Unsaved();
         }
-        UiKit::Button(
-            engine, screen, name + (unsaved ? " *" : ""), {L::MARGIN, y}, {inner, L::ROW - 6.0f},
-            [this, name] { Open(name); }, name == current);
+        SceneObject& button = UiKit::Button(
+            engine, screen, name + (unsaved ? " *" : "") + (problem ? "  (problem: see the list)" : ""), {L::MARGIN, y},
+            {inner, L::ROW - 6.0f}, [this, name] { Open(name); }, name == current);
+        // Known by its item's name whatever the label adds.
+        button.name = "Button " + name;
         y += L::ROW;
     }
     if (names.size() > rows) {

@@ -199,6 +199,53 @@ TEST_F(EditorTest, APhaseFormationIsDraggedToItsNewPlace) {
     EXPECT_EQ(glm::vec2(doc->draft.placements[0].Position()), from);
 }
 
+// Duplicate makes the file; Delete asks first, and Esc keeps the file.
+TEST_F(EditorTest, DuplicateThenDeleteAfterTheQuestion) {
+    ClickElement("Button ring");
+    ClickElement("Button Duplicate");
+    Type("_copy");  // the name starts as the original's
+    Key(KeyCode::Return);
+    EXPECT_EQ(ReadAsset("formations/ring_copy.json"), ReadAsset("formations/ring.json")) << Session().status;
+    EXPECT_EQ(Session().formation, "ring_copy");
+
+    ClickElement("Button Delete");
+    EXPECT_NE(Screen().dialogPrompt().find("Delete ring_copy"), std::string::npos);
+    Key(KeyCode::Escape);
+    EXPECT_FALSE(ReadAsset("formations/ring_copy.json").empty()) << "Esc keeps it";
+    ClickElement("Button Delete");
+    Key(KeyCode::Return);
+    EXPECT_EQ(ReadAsset("formations/ring_copy.json"), "") << Session().status;
+
+    // One that a phase places is kept, saying who uses it.
+    ClickElement("Button ring");
+    ClickElement("Button Delete");
+    Key(KeyCode::Return);
+    EXPECT_FALSE(ReadAsset("formations/ring.json").empty());
+    EXPECT_TRUE(Session().statusIsProblem);
+    EXPECT_NE(Session().status.find("phases/"), std::string::npos) << Session().status;
+}
+
+// A level's shots set by its buttons, saved into the catalogue, and the level played at once.
+TEST_F(EditorTest, ALevelsShotsAreSavedAndTheLevelPlays) {
+    Key(static_cast<KeyCode>('3'), true);
+    ClickElement("Button LEVEL 3");
+    ClickElement("Button +1");
+    ClickElement("Button +5");
+    Key(KeyCode::Z, true);
+    Key(KeyCode::S, true);
+    EXPECT_NE(ReadAsset("levels/Levels.json").find(R"({ "bubblesCount": 27, "phasesPrefabs": ["halo")"),
+              std::string::npos)
+        << Session().status;
+    Key(KeyCode::F5);
+    ASSERT_EQ(engine.activeScene().name, "Level") << Session().status;
+    auto* shooter = engine.FindObjectOfType<BubbleShooter>();
+    ASSERT_NE(shooter, nullptr);
+    EXPECT_EQ(shooter->Magazine()->Count(), 27u) << "the level as saved: 27 shots";
+    Key(KeyCode::F5);
+    EXPECT_EQ(engine.activeScene().name, "Editor");
+    EXPECT_EQ(Session().level, size_t{2});
+}
+
 TEST_F(EditorTest, ASaveTheLoaderRefusesWritesNothingAndMarksTheBubble) {
     NewFormation("loose");
     // Three cells out, with nothing between it and the source: it hangs on nothing.
