@@ -168,7 +168,7 @@ FormationDraft FormationDraft::Empty(std::string name) {
     draft.name = std::move(name);
     draft.sourceX = 0.0;
     draft.sourceY = 0.0;
-    draft.sources.push_back({0.0, 0.0, 1.0});
+    draft.sources.push_back({0.0, 0.0, LATTICE_SOURCE_RADIUS});
     draft.star = {0.0, 0.0, 1.4};
     return draft;
 }
@@ -300,4 +300,18 @@ FormationDraft::Element FormationDraft::ElementAt(std::string_view pointer) {
     if (Under(pointer, "/source")) return {Element::Kind::Source, 0};
     if (Under(pointer, "/body")) return {Element::Kind::Body, 0};
     return {};
+}
+
+std::vector<FormationDraft::Element> FormationDraft::ElementsOf(const AssetProblem& problem) {
+    std::vector<Element> elements{ElementAt(problem.pointer)};
+    const std::string& message = problem.message;
+    for (size_t at = message.find('/'); at != std::string::npos; at = message.find('/', at + 1)) {
+        if (at > 0 && message[at - 1] != ' ' && message[at - 1] != '(') continue;
+        const size_t end = message.find_first_of(" ),", at);
+        const Element named =
+            ElementAt(std::string_view(message).substr(at, end == std::string::npos ? end : end - at));
+        if (named.kind != Element::Kind::Whole && std::find(elements.begin(), elements.end(), named) == elements.end())
+            elements.push_back(named);
+    }
+    return elements;
 }

@@ -57,7 +57,13 @@ struct FormationDraft {
     /// Cells picked for MirrorSelection and RotateSelection; never written.
     std::vector<LatticeCell> selection;
 
-    /// A new formation: no bubbles, one source bubble of radius 1.0 at the origin with its star.
+    /// A source bubble of this radius on a lattice cell touches the six cells around its neighbours
+    /// (1.73 away) without overlapping them, as the shipped formations' sources do; one of 1.0 would
+    /// overlap its neighbours and reach no cell beyond them.
+    static constexpr double LATTICE_SOURCE_RADIUS = 1.2;
+
+    /// A new formation: no bubbles, one source bubble of LATTICE_SOURCE_RADIUS at the origin with
+    /// its star.
     static FormationDraft Empty(std::string name);
 
     /// The draft of a formation file's text; `problems` gets what keeps the text from being one
@@ -105,4 +111,7 @@ struct FormationDraft {
     /// "/bubbles/3/color" is bubble 3, "/source/bubbles/1" source bubble 1, "/source/star/size" the
     /// star; anything else is the whole formation.
     static Element ElementAt(std::string_view pointer);
+    /// Every part a problem of this formation's file is about: the one at its pointer first, then
+    /// those its message names ("/source/bubbles/0: overlaps /bubbles/11" is about both).
+    static std::vector<Element> ElementsOf(const AssetProblem& problem);
 };

@@ -27,7 +27,8 @@ public:
 
     /// A source bubble of `radius` centred on `cell` (its offset kept from the source's position);
     /// refused where it would overlap a bubble.
-    static Command PlaceSource(FormationDraft& draft, LatticeCell cell, double radius = 1.0);
+    static Command PlaceSource(FormationDraft& draft, LatticeCell cell,
+                               double radius = FormationDraft::LATTICE_SOURCE_RADIUS);
     /// Source bubble `index` taken away; the last one cannot be (a formation hangs on its source).
     static Command RemoveSource(FormationDraft& draft, size_t index);
     /// The star to `position` in the formation's frame (kept as an offset from the source).
