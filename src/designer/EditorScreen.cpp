@@ -73,6 +73,33 @@ std::string Counted(size_t count, const std::string& noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
+// Characters on a line of the problems list at its size.
+constexpr size_t PROBLEM_LINE = 58;
+
+/// `text` broken at spaces into lines of at most `width` characters (a longer word keeps its line).
+std::string Wrapped(const std::string& text, size_t width) {
+    std::string out, line, word;
+    auto flush = [&] {
+        if (word.empty()) return;
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += (out.empty() ? "" : "\n") + line;
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        word.clear();
+    };
+    for (char c : text) {
+        if (c == ' ') {
+            flush();
+        } else {
+            word += c;
+        }
+    }
+    flush();
+    if (!line.empty()) out += (out.empty() ? "" : "\n") + line;
+    return out;
+}
+
 SceneObject* FindNamed(Transform& root, const std::string& name) {
     if (root.gameObject().name == name) return &root.gameObject();
     for (int i = 0; i < root.childCount(); ++i)
@@ -667,11 +694,11 @@ void EditorScreen::DrawFormationMarks() {
         const FormationDraft::Element element = FormationDraft::ElementAt(problem.pointer);
         const Color color = problem.warning ? UiKit::WARNING : PROBLEM_RING;
         if (element.kind == FormationDraft::Element::Kind::Bubble && element.index < doc->draft.bubbles.size())
-            _marks->Disc(glm::vec2(doc->draft.bubbles[element.index].Centre()), 0.6f, color, 0.1f);
+            _marks->Disc(glm::vec2(doc->draft.bubbles[element.index].Centre()), 0.7f, color, 0.14f);
         if (element.kind == FormationDraft::Element::Kind::SourceBubble && element.index < doc->draft.sources.size()) {
             const auto& source = doc->draft.sources[element.index];
-            _marks->Disc(glm::vec2(doc->draft.SourcePosition() + source.Offset()), float(source.Radius()) + 0.1f, color,
-                         0.1f);
+            _marks->Disc(glm::vec2(doc->draft.SourcePosition() + source.Offset()), float(source.Radius()) + 0.2f, color,
+                         0.14f);
         }
     }
 }
@@ -1085,11 +1112,19 @@ void EditorScreen::BuildProblems(Transform& p, float y) {
                  problems.empty() ? "No problems found by the last save" : "Problems found by the last save:",
                  {L::MARGIN, y}, {inner, 50.0f}, 30.0f, problems.empty() ? UiKit::GOOD : UiKit::DIM_TEXT);
     y += 56.0f;
+    // Each on two lines: the file in the folder and the JSON path, then what is wrong.
+    const std::string folder = _session->folder().path() + "/";
     for (const AssetProblem& problem : problems) {
-        if (y > L::CANVAS_HEIGHT - 90.0f) break;
-        UiKit::Label(engine, p, problem.ToString(), {L::MARGIN, y}, {inner, 46.0f}, 26.0f,
+        if (y > L::CANVAS_HEIGHT - 110.0f) break;
+        std::string file = problem.file;
+        if (file.rfind(folder, 0) == 0) file = file.substr(folder.size());
+        const std::string where = (problem.warning ? "warning: " : "") + file +
+                                  (problem.pointer.empty() ? std::string() : " " + problem.pointer);
+        const std::string text = where + "\n" + Wrapped(problem.message, PROBLEM_LINE);
+        const float height = 36.0f * float(1 + std::count(text.begin(), text.end(), '\n'));
+        UiKit::Label(engine, p, text, {L::MARGIN, y}, {inner, height}, 26.0f,
                      problem.warning ? UiKit::WARNING : UiKit::PROBLEM);
-        y += 48.0f;
+        y += height + 10.0f;
     }
 }
 

@@ -177,10 +177,10 @@ bool SaveDocument(EditorSession& session, Doc& doc, AssetKind kind, const std::s
                     (warnings > 0 ? " (" + std::to_string(warnings) + " warnings in the list)" : std::string()));
         return true;
     }
-    if (!result.refused.empty()) {
+    const size_t errors = AssetLoader::ErrorCount(result.problems);
+    if (errors == 0) {
         session.Say("Not saved: " + result.refused, true);
     } else {
-        const size_t errors = AssetLoader::ErrorCount(result.problems);
         session.Say("Not saved: the game's loader finds " + std::to_string(errors) + " problem" +
                         (errors == 1 ? "" : "s") + " with it (in red, and in the list)",
                     true);

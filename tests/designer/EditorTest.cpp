@@ -256,6 +256,7 @@ TEST_F(EditorTest, ASaveTheLoaderRefusesWritesNothingAndMarksTheBubble) {
     ASSERT_FALSE(Session().CurrentFormation()->problems.empty());
     const auto element = FormationDraft::ElementAt(Session().CurrentFormation()->problems.front().pointer);
     EXPECT_EQ(element.kind, FormationDraft::Element::Kind::Bubble) << "the problem points at the bubble";
+    KeepPicture("editor-problem");
     EXPECT_TRUE(Session().CurrentFormation()->Unsaved());
 }
 
@@ -281,6 +282,7 @@ TEST_F(EditorTest, PlaysTheFormationAtOnceAndComesBackToTheSameState) {
     input.Release(screen({0.4f, -2.0f}));
     Step(3);
     EXPECT_EQ(shooter->Magazine()->Count(), shots - 1) << "a shot was fired";
+    KeepPicture("editor-play");
 
     input.PressKey(KeyCode::Escape);
     Step();
