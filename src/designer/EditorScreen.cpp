@@ -6,6 +6,7 @@
 #include "data/BubbleColorNames.h"
 #include "data/FormationGeometry.h"
 #include "data/PhaseAsset.h"
+#include "designer/DifficultyFigures.h"
 #include "designer/EditorLayout.h"
 #include "designer/UiKit.h"
 #include "editing/FormationEdits.h"
@@ -1100,8 +1101,20 @@ void EditorScreen::BuildLevelTools(Transform& p, float& y) {
         ++shown;
     }
     y += float((shown + 1) / 2) * 58.0f + L::GAP;
-    UiKit::Label(engine, p, "Difficulty figures: none yet", {L::MARGIN, y}, {inner, 50.0f}, 28.0f, UiKit::DIM_TEXT);
-    y += 60.0f;
+    // The playtest tool's figures of the level, read when asked for (they may be rewritten meanwhile).
+    if (s.figuresShown != level) {
+        UiKit::Button(engine, p, "Difficulty figures", {L::MARGIN, y}, {inner, 64.0f}, [this, level] {
+            _session->figuresShown = level;
+            Changed();
+        });
+        y += 76.0f;
+    } else {
+        for (const std::string& line : DifficultyFigures::Describe(s.folder().path(), level + 1)) {
+            UiKit::Label(engine, p, line, {L::MARGIN, y}, {inner, 44.0f}, 28.0f, UiKit::DIM_TEXT);
+            y += 46.0f;
+        }
+        y += L::GAP;
+    }
 }
 
 void EditorScreen::BuildProblems(Transform& p, float y) {

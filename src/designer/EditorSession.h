@@ -105,6 +105,8 @@ public:
     std::optional<size_t> placement;
     /// Where the view looks, in world units from the item's origin.
     glm::vec2 pan{0.0f, 0.0f};
+    /// The level whose difficulty figures are shown, if any.
+    std::optional<size_t> figuresShown;
     /// The first row of the list shown.
     size_t listScroll = 0;
     /// The last thing the editor has to say: a refusal, a save's outcome.
