@@ -343,7 +343,11 @@ SaveResult AssetFolder::Rename(AssetKind kind, const std::string& from, const st
     }
     steps.push_back({RelativePath(kind, from), std::nullopt});
     result = Apply(steps);
-    if (result.saved) DiscardAutosave(kind, from);
+    if (!result.saved) return result;
+    // Unsaved work on the old name follows it to the new one.
+    if (const std::optional<std::string> autosave = RecoverAutosave(kind, from)) {
+        if (!engine::AssetFiles::Write(Full(AutosavePath(kind, to)), *autosave)) DiscardAutosave(kind, from);
+    }
     return result;
 }
 

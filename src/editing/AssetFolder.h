@@ -79,7 +79,8 @@ public:
     /// Renames a formation or phase and every reference to it (the phases placing it, the levels
     /// playing it). Refused, naming the reason, when the new name is taken or bad, or a file that
     /// refers to it cannot be read to rewrite. The new file and the rewritten ones are written
-    /// first and the old file removed last, so a crash on the way leaves a folder that loads.
+    /// first and the old file removed last, so a crash on the way leaves a folder that loads. An
+    /// autosave of the old name moves to the new one.
     SaveResult Rename(AssetKind kind, const std::string& from, const std::string& to);
     /// A copy of a formation or phase under a new name; nothing refers to it yet.
     SaveResult Duplicate(AssetKind kind, const std::string& from, const std::string& to);

@@ -182,7 +182,9 @@ FormationDraft FormationDraft::FromJson(std::string_view text, std::string name,
         draft.name = std::move(name);
         return draft;
     }
-    return Read(reader, *document->get(), "", std::move(name));
+    FormationDraft draft = Read(reader, *document->get(), "", std::move(name));
+    draft.layout = JsonLayout::Style::Of(text);
+    return draft;
 }
 
 FormationDraft FormationDraft::FromValue(const nlohmann::json& value, std::string name, const std::string& file,
@@ -209,29 +211,34 @@ nlohmann::ordered_json FormationDraft::ToValue() const {
 }
 
 std::string FormationDraft::ToJson() const {
-    // The shipped layout: the body on one line, a bubble a line, the source's position on one line
-    // and its bubbles and star on one line each.
+    // The shipped layout: the body on one line, a bubble a line, and the source either on its
+    // field's line or with its position on one line and its bubbles and star on one line each.
     std::vector<std::string> fields;
-    if (body) fields.push_back("  " + JsonLayout::Field("body", BodyValue(*body)));
+    if (body) fields.push_back("  " + JsonLayout::Field("body", BodyValue(*body), layout));
     if (bubbles.empty()) {
         if (bubblesWritten) fields.push_back("  \"bubbles\": []");
     } else {
         std::string text = "  \"bubbles\": [\n";
         for (size_t i = 0; i < bubbles.size(); ++i) {
-            text += "    " + JsonLayout::Inline(BubbleValue(bubbles[i])) + (i + 1 < bubbles.size() ? ",\n" : "\n");
+            text +=
+                "    " + JsonLayout::Inline(BubbleValue(bubbles[i]), layout) + (i + 1 < bubbles.size() ? ",\n" : "\n");
         }
         fields.push_back(text + "  ]");
     }
-    std::vector<std::string> source;
-    std::string position;
-    if (sourceX) position = JsonLayout::Field("x", *sourceX);
-    if (sourceY) position += (position.empty() ? "" : ", ") + JsonLayout::Field("y", *sourceY);
-    if (!position.empty()) source.push_back(position);
-    source.push_back(JsonLayout::Field("bubbles", SourceBubblesValue(*this)));
-    source.push_back(JsonLayout::Field("star", StarValue(star)));
-    std::string text = "  \"source\": {\n";
-    for (size_t i = 0; i < source.size(); ++i) text += "    " + source[i] + (i + 1 < source.size() ? ",\n" : "\n");
-    fields.push_back(text + "  }");
+    if (layout.sourceOnOneLine) {
+        fields.push_back("  " + JsonLayout::Field("source", ToValue()["source"], layout));
+    } else {
+        std::vector<std::string> source;
+        std::string position;
+        if (sourceX) position = JsonLayout::Field("x", *sourceX, layout);
+        if (sourceY) position += (position.empty() ? "" : ", ") + JsonLayout::Field("y", *sourceY, layout);
+        if (!position.empty()) source.push_back(position);
+        source.push_back(JsonLayout::Field("bubbles", SourceBubblesValue(*this), layout));
+        source.push_back(JsonLayout::Field("star", StarValue(star), layout));
+        std::string text = "  \"source\": {\n";
+        for (size_t i = 0; i < source.size(); ++i) text += "    " + source[i] + (i + 1 < source.size() ? ",\n" : "\n");
+        fields.push_back(text + "  }");
+    }
 
     std::string out = "{\n";
     for (size_t i = 0; i < fields.size(); ++i) out += fields[i] + (i + 1 < fields.size() ? ",\n" : "\n");

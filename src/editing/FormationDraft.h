@@ -9,6 +9,7 @@
 
 #include "data/AssetProblem.h"
 #include "data/FormationAsset.h"
+#include "editing/JsonLayout.h"
 #include "editing/LatticeCell.h"
 
 /// A formation being edited: formations/<name>.json (or a phase's inline formation) as the file
@@ -54,6 +55,8 @@ struct FormationDraft {
     };
     /// "body" as written (one line in the file), or none when the file leaves it out.
     std::optional<Body> body;
+    /// How the file writes its lines (FromJson finds it; a new file takes the padded one).
+    JsonLayout::Style layout;
     /// Cells picked for MirrorSelection and RotateSelection; never written.
     std::vector<LatticeCell> selection;
 

@@ -2,36 +2,55 @@
 
 #include <cmath>
 
-std::string JsonLayout::Inline(const nlohmann::ordered_json& value) {
+JsonLayout::Style JsonLayout::Style::Of(std::string_view text) {
+    Style style;
+    style.padded = text.find("{\"") == std::string_view::npos || text.find("{ \"") != std::string_view::npos;
+    constexpr std::string_view source = "\"source\": {";
+    const size_t at = text.find(source);
+    style.sourceOnOneLine = at != std::string_view::npos && at + source.size() < text.size() &&
+                            text[at + source.size()] != '\n' && text[at + source.size()] != '\r';
+    return style;
+}
+
+std::string JsonLayout::Inline(const nlohmann::ordered_json& value, Style style) {
+    const std::string open = style.padded ? "{ " : "{";
+    const std::string close = style.padded ? " }" : "}";
     if (value.is_object()) {
         if (value.empty()) return "{}";
-        std::string text = "{ ";
+        std::string text = open;
         bool first = true;
         for (const auto& [key, item] : value.items()) {
             if (!first) text += ", ";
             first = false;
-            text += Field(key, item);
+            text += Field(key, item, style);
         }
-        return text + " }";
+        return text + close;
     }
     if (value.is_array()) {
         if (value.empty()) return "[]";
         bool nested = false;
         for (const auto& item : value) nested = nested || item.is_structured();
-        std::string text = nested ? "[ " : "[";
+        const bool padded = nested && style.padded;
+        std::string text = padded ? "[ " : "[";
         bool first = true;
         for (const auto& item : value) {
             if (!first) text += ", ";
             first = false;
-            text += Inline(item);
+            text += Inline(item, style);
         }
-        return text + (nested ? " ]" : "]");
+        return text + (padded ? " ]" : "]");
     }
     return value.dump();
 }
 
+std::string JsonLayout::Field(const std::string& key, const nlohmann::ordered_json& value, Style style) {
+    return nlohmann::ordered_json(key).dump() + ": " + Inline(value, style);
+}
+
+std::string JsonLayout::Inline(const nlohmann::ordered_json& value) { return Inline(value, Style{}); }
+
 std::string JsonLayout::Field(const std::string& key, const nlohmann::ordered_json& value) {
-    return nlohmann::ordered_json(key).dump() + ": " + Inline(value);
+    return Field(key, value, Style{});
 }
 
 double JsonLayout::Rounded(double value) {

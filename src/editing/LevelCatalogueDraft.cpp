@@ -66,6 +66,7 @@ LevelCatalogueDraft LevelCatalogueDraft::FromJson(std::string_view text, const s
         }
     }
     draft.root = std::move(root);
+    draft.layout = JsonLayout::Style::Of(text);
     return draft;
 }
 
@@ -78,10 +79,10 @@ std::string LevelCatalogueDraft::ToJson() const {
         if (value.is_array() && !value.empty()) {
             text += "[\n";
             for (size_t i = 0; i < value.size(); ++i)
-                text += "    " + JsonLayout::Inline(value[i]) + (i + 1 < value.size() ? ",\n" : "\n");
+                text += "    " + JsonLayout::Inline(value[i], layout) + (i + 1 < value.size() ? ",\n" : "\n");
             text += "  ]";
         } else {
-            text += JsonLayout::Inline(value);
+            text += JsonLayout::Inline(value, layout);
         }
         text += ++field < root.size() ? ",\n" : "\n";
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/AssetProblem.h"
+#include "editing/JsonLayout.h"
 
 /// levels/Levels.json being edited. Each level and forced order is kept as the file wrote it
 /// (fields, their order, any field this editor does not know), so loading an untouched file and
@@ -18,6 +19,7 @@ struct LevelCatalogueDraft {
     /// The whole file, its fields in file order: "forcedBubblesLevels", "initialLevels",
     /// "mainRotation" and whatever else it holds.
     nlohmann::ordered_json root = nlohmann::ordered_json::object();
+    JsonLayout::Style layout;  // as FormationDraft's
 
     /// As FormationDraft::FromJson, for the catalogue.
     static LevelCatalogueDraft FromJson(std::string_view text, const std::string& file,

@@ -41,6 +41,7 @@ PhaseDraft PhaseDraft::FromJson(std::string_view text, std::string name, const s
     AssetJsonReader reader(file, problems);
     const std::optional<AssetJsonReader::Document> document = reader.Parse(text);
     if (!document) return draft;
+    draft.layout = JsonLayout::Style::Of(text);
     Fields root(reader, document->get(), "", {"formations"});
     const Json* list = root.Array("formations", 0, "formation", AssetJsonReader::Presence::Required);
     for (size_t i = 0; list && i < list->size(); ++i) {
@@ -70,7 +71,8 @@ std::string PhaseDraft::ToJson() const {
     if (placements.empty()) return "{\n  \"formations\": []\n}\n";
     std::string text = "{\n  \"formations\": [\n";
     for (size_t i = 0; i < placements.size(); ++i) {
-        text += "    " + JsonLayout::Inline(PlacementValue(placements[i])) + (i + 1 < placements.size() ? ",\n" : "\n");
+        text += "    " + JsonLayout::Inline(PlacementValue(placements[i]), layout) +
+                (i + 1 < placements.size() ? ",\n" : "\n");
     }
     return text + "  ]\n}\n";
 }

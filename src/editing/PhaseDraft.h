@@ -22,6 +22,7 @@ struct PhaseDraft {
 
     std::string name;  // relative to phases/, without ".json"
     std::vector<Placement> placements;
+    JsonLayout::Style layout;  // as FormationDraft's
 
     /// A new phase, placing nothing yet (a save needs at least one placement).
     static PhaseDraft Empty(std::string name);

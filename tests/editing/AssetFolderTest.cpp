@@ -245,11 +245,18 @@ TEST_F(EditedFolder, RenameDuplicateAndDeleteKeepTheReferences) {
     }
     ASSERT_FALSE(placing.empty());
     const std::string seed = ReadFile(File("formations/seed.json"));
+    std::vector<AssetProblem> problems;
+    FormationDraft unsaved = folder.OpenFormation("seed", problems);
+    ASSERT_TRUE(problems.empty()) << First(problems);
+    unsaved.bubbles.pop_back();
+    ASSERT_FALSE(folder.Autosave(unsaved));
 
     SaveResult result = folder.Rename(AssetKind::Formation, "seed", "pip");
     ASSERT_TRUE(result.saved) << result.refused;
     EXPECT_FALSE(fs::exists(File("formations/seed.json")));
     EXPECT_EQ(ReadFile(File("formations/pip.json")), seed);
+    EXPECT_FALSE(fs::exists(File("formations/.seed.json.autosave")));
+    EXPECT_EQ(folder.RecoverAutosave(AssetKind::Formation, "pip"), unsaved.ToJson());
     for (size_t i = 0; i < placing.size(); ++i) {
         EXPECT_EQ(ReadFile(File("phases/" + placing[i] + ".json")), ReplacedAll(before[i], "\"seed\"", "\"pip\""))
             << placing[i];

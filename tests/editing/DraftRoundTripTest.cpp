@@ -164,4 +164,33 @@ TEST(DraftRoundTrip, PointersLeadToTheirParts) {
     EXPECT_FALSE(levels.LevelAt("/forcedBubblesLevels/0"));
 }
 
+// A file written compact keeps that layout, and so does an edit of it: a changed bubble is still
+// one changed line.
+TEST(DraftRoundTrip, ACompactFileStaysCompact) {
+    const std::string formation = R"({
+  "bubbles": [
+    {"q": -2, "r": 2, "color": "Red"},
+    {"q": 2, "r": -2, "color": "Green"}
+  ],
+  "source": {"x": 0.0, "y": 0.0, "bubbles": [{"x": 0.0, "y": 0.0, "radius": 1.2}], "star": {"x": 0.0, "y": 0.0, "size": 1.4}}
+}
+)";
+    const std::string levels = R"({
+  "initialLevels": [
+    {"bubblesCount": 10, "phasesPrefabs": ["first_steps"], "starThresholds": {"twoStars": 2, "threeStars": 4}}
+  ],
+  "mainRotation": []
+}
+)";
+    std::vector<AssetProblem> problems;
+    FormationDraft draft = FormationDraft::FromJson(formation, "compact", "compact.json", problems);
+    EXPECT_EQ(draft.ToJson(), formation);
+    EXPECT_EQ(LevelCatalogueDraft::FromJson(levels, "Levels.json", problems).ToJson(), levels);
+    EXPECT_TRUE(problems.empty()) << (problems.empty() ? "" : problems[0].ToString());
+    draft.bubbles[1].colour = 0;
+    std::string edited = formation;
+    edited.replace(edited.find("\"Green\""), 7, "\"Red\"");
+    EXPECT_EQ(draft.ToJson(), edited);
+}
+
 }  // namespace
