@@ -5,8 +5,6 @@
 
 #include "platform/input/KeyCode.h"
 
-class EditorSession;
-
 /// What a key (or a mouse gesture) does in the editor.
 enum class EditorAction {
     Help,
