@@ -33,6 +33,11 @@
 #include "platform/storage/DataFolder.h"
 #include "platform/storage/KeyValueStore.h"
 #include "scenes/Scenes.h"
+#if BUBBLES_DESIGNER
+#include "designer/DesignerScenes.h"
+#include "designer/EditorLayout.h"
+#include "designer/EditorSession.h"
+#endif
 
 namespace {
 
@@ -48,6 +53,7 @@ struct Options {
     std::optional<std::string> validateAssets;  // the folder to check, empty for the one the game plays
     std::optional<std::string> record;
     std::optional<std::string> replay;
+    bool edit = false;
 };
 
 constexpr int DEFAULT_FRAME_RATE = 60;
@@ -238,6 +244,53 @@ int Run(const Options& options, std::optional<engine::InputRecording> replay) {
     return 0;
 }
 
+#if BUBBLES_DESIGNER
+/// The level editor on the asset folder, in a landscape window. Its plays keep their progress in
+/// an "editor" folder inside the data folder, so editing never moves the player's own progress.
+int RunEditor(const Options& options) {
+    const std::string folder = AssetsToPlay(options);
+    if (!engine::AssetFolder::IsFolder(folder)) {
+        std::fprintf(stderr, "bubbles: --edit: %s is not a folder of assets\n", folder.c_str());
+        return 2;
+    }
+    std::unique_ptr<engine::Window> window;
+    engine::Engine engine;
+    if (options.seed) engine.random().Seed(*options.seed);
+    std::optional<std::filesystem::path> dataDir;
+    if (options.dataDir) dataDir = *options.dataDir;
+    const std::filesystem::path editorData =
+        engine::DataFolder::Resolve(engine::DataFolder::Resolve(dataDir) / "editor");
+    engine.SetStore(std::make_unique<engine::KeyValueStore>(editorData));
+    engine.Service<engine::PrivacyManager>().Initialize();
+
+    engine::Window::Options windowOptions;
+    windowOptions.title = "Bubbles level editor: " + folder;
+    windowOptions.width = EditorLayout::WINDOW_WIDTH;
+    windowOptions.height = EditorLayout::WINDOW_HEIGHT;
+    window = std::make_unique<engine::Window>(windowOptions);
+    auto& graphics = engine.Service<engine::Graphics>();
+    graphics.UseWindow(*window);
+    engine.Service<engine::InputSystem>().SetWindow(window.get());
+
+    auto session = std::make_shared<EditorSession>(folder);
+    DesignerScenes::Register(engine, session);
+    engine.LoadSceneNow(0);
+    engine::FramePacer pacer;
+    for (uint64_t frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        const float delta = std::min(pacer.WaitForNextFrame(DEFAULT_FRAME_RATE, 0), engine::InputRecording::MAX_DELTA);
+        engine.Frame(delta);
+        const bool last = engine::Application::quitRequested() || (options.frames && frame + 1 == *options.frames);
+        if (last && options.screenshot) graphics.SaveScreenshot(*options.screenshot);
+        graphics.Present();
+        if (engine::Application::quitRequested()) break;
+    }
+    session->AutosaveChanged();
+    if (session->AnyUnsaved())
+        engine::Log::Info("unsaved changes are kept in autosaves beside their files; the editor offers them next time");
+    return 0;
+}
+#endif
+
 }  // namespace
 
 // Every failure the player can cause is caught below and said; what else could escape is CLI11's
@@ -284,6 +337,14 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
         ->expected(0, 1)
         ->type_name("[DIR]");
 
+#if BUBBLES_DESIGNER
+    CLI::Option* edit = app.add_flag("--edit", options.edit,
+                                     "Open the level editor on the asset files (--assets DIR, or the game's own)");
+    // The editor is a window of its own; it plays its drafts itself.
+    for (const char* other : {"--headless", "--replay", "--record", "--level", "--validate-assets"})
+        edit->excludes(app.get_option(other));
+#endif
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -294,6 +355,9 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     }
 
     try {
+#if BUBBLES_DESIGNER
+        if (options.edit) return RunEditor(options);
+#endif
         if (options.validateAssets) {
             return ValidateAssets(options.validateAssets->empty() ? AssetsToPlay(options) : *options.validateAssets);
         }

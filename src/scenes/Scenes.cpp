@@ -95,6 +95,8 @@ void BuildLevel(Engine& engine, const GameContent& content) {
 
 }  // namespace
 
+void BuildLevelScene(Engine& engine, const GameContent& content) { BuildLevel(engine, content); }
+
 void RegisterScenes(Engine& engine, const GameContent& content) {
     // The boot scene settles consent and hands over to "Level"; the level scene holds the game.
     engine.RegisterScene("Boot", BuildBoot);

@@ -22,7 +22,8 @@ using Kind = InputSystem::InputEvent::Kind;
 constexpr int MAX_SCREEN_SIDE = 16384;
 constexpr int32_t MAX_LEVEL = 1000000;  // as the command line allows
 
-constexpr std::string_view KIND_NAMES[] = {"press", "move", "release", "key-down", "key-up", "leave", "return"};
+constexpr std::string_view KIND_NAMES[] = {"press", "move",   "release", "key-down",  "key-up",
+                                           "leave", "return", "press-2", "release-2", "wheel"};
 
 std::string_view KindName(Kind kind) { return KIND_NAMES[static_cast<size_t>(kind)]; }
 
@@ -32,7 +33,11 @@ std::optional<Kind> KindFromName(std::string_view name) {
     return std::nullopt;
 }
 
-bool IsPointer(Kind kind) { return kind == Kind::Press || kind == Kind::Move || kind == Kind::Release; }
+/// A screen point follows the frame number (the wheel's notches in its y).
+bool IsPointer(Kind kind) {
+    return kind == Kind::Press || kind == Kind::Move || kind == Kind::Release || kind == Kind::SecondaryPress ||
+           kind == Kind::SecondaryRelease || kind == Kind::Wheel;
+}
 
 /// The player switching away and back: a frame number and nothing else.
 bool IsMoment(Kind kind) { return kind == Kind::Leave || kind == Kind::Return; }
@@ -271,7 +276,7 @@ InputRecording InputRecording::Parse(std::string_view text, const std::string& s
         } else {
             fail("unknown line kind " + Quoted(kind) +
                  " (a line is one of seed, screen, level, frame, press, move, release, key-down, key-up, leave, "
-                 "return)");
+                 "return, press-2, release-2, wheel)");
         }
     }
     ++lineNumber;  // problems found at the end are reported just past the last line (or at the torn one)

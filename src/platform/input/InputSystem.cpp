@@ -27,6 +27,9 @@ void InputSystem::Move(glm::vec2 p) { _queue.push_back({Kind::Move, p}); }
 void InputSystem::Release(glm::vec2 p) { _queue.push_back({Kind::Release, p}); }
 void InputSystem::PressKey(KeyCode key) { _queue.push_back({Kind::KeyDown, {}, static_cast<int32_t>(key)}); }
 void InputSystem::ReleaseKey(KeyCode key) { _queue.push_back({Kind::KeyUp, {}, static_cast<int32_t>(key)}); }
+void InputSystem::PressSecondary(glm::vec2 p) { _queue.push_back({Kind::SecondaryPress, p}); }
+void InputSystem::ReleaseSecondary(glm::vec2 p) { _queue.push_back({Kind::SecondaryRelease, p}); }
+void InputSystem::Scroll(float notches) { _queue.push_back({Kind::Wheel, {0.0f, notches}}); }
 
 KeyCode InputSystem::KeyFromName(std::string_view name) {
     if (name.size() == 1) {
@@ -95,7 +98,13 @@ void InputSystem::Queue(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            if (e.button.button == SDL_BUTTON_RIGHT) {
+                _queue.push_back({e.type == SDL_MOUSEBUTTONDOWN ? Kind::SecondaryPress : Kind::SecondaryRelease,
+                                  FromWindow(e.button.windowID, float(e.button.x), float(e.button.y))});
+                break;
+            }
+            if (e.button.button != SDL_BUTTON_LEFT) break;
             _queue.push_back({e.type == SDL_MOUSEBUTTONDOWN ? Kind::Press : Kind::Release,
                               FromWindow(e.button.windowID, float(e.button.x), float(e.button.y))});
             break;
@@ -117,6 +126,12 @@ void InputSystem::Queue(const SDL_Event& e) {
             _finger = -1;
             _queue.push_back({Kind::Release, FromFinger(e.tfinger.x, e.tfinger.y)});
             break;
+        case SDL_MOUSEWHEEL:
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            _queue.push_back(
+                {Kind::Wheel,
+                 {0.0f, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY}});
+            break;
         case SDL_KEYDOWN:
             if (!e.key.repeat) _queue.push_back({Kind::KeyDown, {}, e.key.keysym.sym});
             break;
@@ -129,6 +144,9 @@ void InputSystem::Poll() {
     _gameDown = _gameUp = false;
     _keysDown.clear();
     _keysUp.clear();
+    _keysDownInOrder.clear();
+    _secondaryDown = _secondaryUp = false;
+    _wheel = 0.0f;
     if (SDL_WasInit(SDL_INIT_EVENTS)) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) Queue(event);
@@ -175,13 +193,28 @@ void InputSystem::Apply(const InputEvent& event) {
             _ownedByUi = false;
             break;
         case Kind::KeyDown:
-            if (_keysHeld.insert(event.key).second) _keysDown.insert(event.key);
+            if (_keysHeld.insert(event.key).second) {
+                _keysDown.insert(event.key);
+                _keysDownInOrder.push_back(event.key);
+            }
             break;
         case Kind::KeyUp:
             if (_keysHeld.erase(event.key)) _keysUp.insert(event.key);
             break;
         case Kind::Leave: OnPlayerLeft.Invoke(); break;
         case Kind::Return: OnPlayerReturned.Invoke(); break;
+        case Kind::SecondaryPress:
+            _position = event.point;
+            if (!_secondaryHeld) _secondaryHeld = _secondaryDown = true;
+            break;
+        case Kind::SecondaryRelease:
+            _position = event.point;
+            if (_secondaryHeld) {
+                _secondaryHeld = false;
+                _secondaryUp = true;
+            }
+            break;
+        case Kind::Wheel: _wheel += event.point.y; break;
     }
 }
 

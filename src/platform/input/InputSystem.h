@@ -32,9 +32,22 @@ class InputSystem {
 public:
     /// One piece of input as it is applied: a pointer press, move or release at a screen point,
     /// a key going down or up, or the player switching away and back (which the game answers with
-    /// a pause, so a replay must meet it in the same frame as the recording did).
+    /// a pause, so a replay must meet it in the same frame as the recording did). The mouse's right
+    /// button (SecondaryPress / SecondaryRelease at a screen point) and its wheel (Wheel, the
+    /// notches in point.y, up positive) are for the desktop's tools; the game itself reads neither.
     struct InputEvent {
-        enum class Kind { Press, Move, Release, KeyDown, KeyUp, Leave, Return };
+        enum class Kind {
+            Press,
+            Move,
+            Release,
+            KeyDown,
+            KeyUp,
+            Leave,
+            Return,
+            SecondaryPress,
+            SecondaryRelease,
+            Wheel
+        };
         Kind kind;
         glm::vec2 point{0.0f};
         int32_t key = 0;
@@ -51,6 +64,11 @@ public:
     void Release(glm::vec2 screenPoint);
     void PressKey(KeyCode key);
     void ReleaseKey(KeyCode key);
+    /// The mouse's right button at a screen point (it moves the pointer as a Move would).
+    void PressSecondary(glm::vec2 screenPoint);
+    void ReleaseSecondary(glm::vec2 screenPoint);
+    /// The wheel turned by `notches` (up or away from the user positive).
+    void Scroll(float notches);
     /// Any recorded event, for replays.
     void Inject(const InputEvent& event) { _queue.push_back(event); }
     /// Every event as it is applied at the input stage, whatever its source (a recorder listens).
@@ -90,6 +108,17 @@ public:
     /// A key or a game press is held.
     bool anyKey() const { return !_keysHeld.empty() || GetButton(); }
     bool anyKeyDown() const { return !_keysDown.empty() || _gameDown; }
+    /// The keys that went down this frame, in the order they did (typing into a field).
+    const std::vector<int32_t>& keysDownInOrder() const { return _keysDownInOrder; }
+    /// Either Control key, or either Shift key, is held.
+    bool controlHeld() const { return GetKey(KeyCode::LeftControl) || GetKey(KeyCode::RightControl); }
+    bool shiftHeld() const { return GetKey(KeyCode::LeftShift) || GetKey(KeyCode::RightShift); }
+    /// The right mouse button: held, and pressed or released during this frame's input stage.
+    bool GetSecondaryButton() const { return _secondaryHeld; }
+    bool GetSecondaryButtonDown() const { return _secondaryDown; }
+    bool GetSecondaryButtonUp() const { return _secondaryUp; }
+    /// The wheel's notches this frame (up positive).
+    float wheelNotches() const { return _wheel; }
 
     /// Key names: one character ("~", "a", "1"; "~" is the back-quote key it shares) or an SDL
     /// key name ("Space", "Escape", "Return"). Unknown names give KeyCode::None.
@@ -131,6 +160,9 @@ private:
     bool _liveIgnored = false;
     Window* _window = nullptr;
     std::unordered_set<int32_t> _keysHeld, _keysDown, _keysUp;
+    std::vector<int32_t> _keysDownInOrder;
+    bool _secondaryHeld = false, _secondaryDown = false, _secondaryUp = false;
+    float _wheel = 0.0f;
 };
 
 }  // namespace engine

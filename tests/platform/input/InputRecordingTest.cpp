@@ -114,6 +114,10 @@ TEST_F(InputRecordingTest, WhatTheGameAppliedReadsBackExactlyFrameByFrame) {
         {1.0f / 60,
          {Pointer(Kind::Release, {12.5f, 13.25f}), Pointer(Kind::Press, {1, 2}), Pointer(Kind::Release, {3, 4})}},
         {1.0f / 60, {{Kind::Leave}, {Kind::Return}, Pointer(Kind::Press, {5, 6})}},  // switched away and back
+        // the right button and the wheel, which the desktop's tools read
+        {1.0f / 60,
+         {Pointer(Kind::SecondaryPress, {7, 8}), Pointer(Kind::Wheel, {0, -1.5f}),
+          Pointer(Kind::SecondaryRelease, {9, 10})}},
     };
     const InputRecording::Header header{4294967295u, {1080, 1920}, 7};
     const fs::path path = folder / "take.txt";
@@ -250,7 +254,7 @@ TEST(InputRecordingFileTest, EachBrokenLineIsNamedWithWhatIsWrong) {
         {"bubbles-recording\n", 1, "'bubbles-recording' needs exactly one field, the format version"},
         {head + frame1 + "jump 1 2 3\n", 5,
          "unknown line kind 'jump' (a line is one of seed, screen, level, frame, press, move, release, key-down, "
-         "key-up, leave, return)"},
+         "key-up, leave, return, press-2, release-2, wheel)"},
         {"bubbles-recording 1\nscreen 540 960\n" + frame1, 3, "no 'seed' line before the first frame"},
         {"bubbles-recording 1\nseed 5\n# no screen\n", 4, "no 'screen' line before the first frame"},
         {"bubbles-recording 1\nseed -5\n", 2, "the seed must be a whole number from 0 to 4294967295, found '-5'"},

@@ -150,6 +150,46 @@ TEST_F(InputTest, SdlTouchEventsDriveTheFirstFinger) {
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
 }
 
+// The desktop's tools read the right button and the wheel from SDL's events; neither is a game
+// press, and the keys of one frame keep the order they were typed in.
+TEST_F(InputTest, RightButtonWheelAndTypedKeysFromSdlEvents) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+    auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+    SDL_Event right{};
+    right.type = SDL_MOUSEBUTTONDOWN;
+    right.button.button = SDL_BUTTON_RIGHT;
+    right.button.x = 30;
+    right.button.y = 60;
+    push(right);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = 2.0f;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    push(wheel);
+    for (SDL_Keycode code : {SDLK_r, SDLK_i, SDLK_n, SDLK_g}) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = code;
+        push(key);
+    }
+    Step();
+    EXPECT_TRUE(input.GetSecondaryButton());
+    EXPECT_TRUE(input.GetSecondaryButtonDown());
+    EXPECT_FALSE(input.GetButton()) << "the right button is no game press";
+    EXPECT_EQ(input.pointerPosition(), glm::vec2(30, 959 - 60));
+    EXPECT_EQ(input.wheelNotches(), 2.0f);
+    EXPECT_EQ(input.keysDownInOrder(), (std::vector<int32_t>{'r', 'i', 'n', 'g'}));
+
+    right.type = SDL_MOUSEBUTTONUP;
+    push(right);
+    Step();
+    EXPECT_FALSE(input.GetSecondaryButton());
+    EXPECT_TRUE(input.GetSecondaryButtonUp());
+    EXPECT_EQ(input.wheelNotches(), 0.0f) << "the notches are one frame's";
+    EXPECT_TRUE(input.keysDownInOrder().empty());
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 }  // namespace
 
 namespace {

@@ -1,0 +1,74 @@
+#include "designer/DifficultyFigures.h"
+
+#include <sstream>
+
+#include "platform/storage/AssetFolder.h"
+
+namespace {
+
+constexpr size_t MAX_FIGURES_BYTES = 4 * 1024 * 1024;
+
+std::vector<std::string> Cells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::stringstream in(line);
+    std::string cell;
+    while (std::getline(in, cell, ',')) cells.push_back(cell);
+    return cells;
+}
+
+}  // namespace
+
+std::string DifficultyFigures::FileFor(const std::string& assetFolder) {
+    std::string folder = assetFolder;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const size_t slash = folder.find_last_of('/');
+    const std::string parent = slash == std::string::npos ? "." : folder.substr(0, slash == 0 ? 1 : slash);
+    return parent + "/docs/levels.csv";
+}
+
+std::optional<std::vector<DifficultyFigures::Row>> DifficultyFigures::Parse(const std::string& text, size_t levelNumber,
+                                                                            std::string& why) {
+    std::stringstream in(text);
+    std::string line;
+    if (!std::getline(in, line)) {
+        why = "it is empty";
+        return std::nullopt;
+    }
+    const std::vector<std::string> header = Cells(line);
+    auto column = [&](const char* name) -> std::optional<size_t> {
+        for (size_t i = 0; i < header.size(); ++i)
+            if (header[i] == name) return i;
+        return std::nullopt;
+    };
+    const auto level = column("level"), strategy = column("strategy"), plays = column("plays"),
+               winRate = column("win_rate"), allowed = column("shots_allowed"), median = column("median_shots");
+    if (!level || !strategy || !plays || !winRate || !allowed || !median) {
+        why = "its first line lacks one of level, strategy, plays, win_rate, shots_allowed, median_shots";
+        return std::nullopt;
+    }
+    std::vector<Row> rows;
+    const std::string wanted = std::to_string(levelNumber);
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::vector<std::string> cells = Cells(line);
+        if (cells.size() < header.size() || cells[*level] != wanted) continue;
+        rows.push_back({cells[*strategy], cells[*plays], cells[*winRate], cells[*allowed], cells[*median]});
+    }
+    return rows;
+}
+
+std::vector<std::string> DifficultyFigures::Describe(const std::string& assetFolder, size_t levelNumber) {
+    const std::string file = FileFor(assetFolder);
+    std::string error;
+    const std::optional<std::string> text = engine::AssetFolder::ReadText(file, MAX_FIGURES_BYTES, &error);
+    if (!text) return {"No figures yet (" + file + ": " + error + "); make level-figures writes them"};
+    std::string why;
+    const auto rows = Parse(*text, levelNumber, why);
+    if (!rows) return {file + " cannot be read: " + why};
+    if (rows->empty()) return {"No figures for this level in " + file + " yet (make level-figures)"};
+    std::vector<std::string> lines;
+    for (const Row& row : *rows)
+        lines.push_back(row.strategy + ": wins " + row.winRate + " of " + row.plays + " plays, median " +
+                        row.medianShots + " shots of " + row.shotsAllowed);
+    return lines;
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// A level's difficulty as the playtest tool measured it: docs/levels.csv beside the asset folder
+/// (what `make level-figures` writes), one row for each bot strategy that played the level.
+class DifficultyFigures {
+public:
+    struct Row {
+        std::string strategy;
+        std::string plays, winRate, shotsAllowed, medianShots;
+    };
+
+    /// Where the figures of `assetFolder` are: its parent's docs/levels.csv.
+    static std::string FileFor(const std::string& assetFolder);
+    /// The rows of level `levelNumber` (1 on) in the CSV `text` (its first line names the columns);
+    /// none, with `why`, when a column is missing.
+    static std::optional<std::vector<Row>> Parse(const std::string& text, size_t levelNumber, std::string& why);
+    /// The figures as the editor shows them, one line each, or why there are none.
+    static std::vector<std::string> Describe(const std::string& assetFolder, size_t levelNumber);
+};
