@@ -27,6 +27,7 @@
 #include "platform/Log.h"
 #include "platform/storage/AssetFolder.h"
 #include "platform/storage/KeyValueStore.h"
+#include "playtest/CurvePlot.h"
 #include "playtest/LevelFigures.h"
 #include "playtest/PlayRecord.h"
 #include "playtest/Playthrough.h"
@@ -341,6 +342,15 @@ int RunSweep(const Options& options, const GameAssets& assets, const char* argv0
             status = 1;
         }
     }
+    if (options.plot) {
+        try {
+            playtest::CurvePlot::Write(figures, options.strategies, *options.plot);
+            std::fprintf(stderr, "playtest: the curve is drawn in %s\n", options.plot->c_str());
+        } catch (const std::runtime_error& e) {
+            std::fprintf(stderr, "playtest: --plot: %s\n", e.what());
+            status = 1;
+        }
+    }
     for (const std::string& failure : failures) std::fprintf(stderr, "playtest: %s\n", failure.c_str());
     if (records.size() != total) {
         std::fprintf(stderr, "playtest: %zu of %zu plays are missing: the figures above leave them out\n",
@@ -387,6 +397,9 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
            "Processes playing side by side (default: the machine's cores)")
         ->type_name("J");
     app.add_option("--csv", options.csv, "Write every figure to FILE, a row per level and strategy")->type_name("FILE");
+    app.add_option("--plot", options.plot,
+                   "Draw the curve into FILE.png: each level's shots over the strong bot's median, and the win rates")
+        ->type_name("FILE.png");
     // Started by the sweep itself, once per chunk: prints a line per play.
     app.add_option("--worker", options.worker)->group("");
 
