@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -46,6 +47,7 @@ struct Options {
     std::vector<int32_t> levels;  // empty: every level of the catalogue
     std::vector<Strategy> strategies;
     uint32_t seeds = 10;
+    uint32_t firstSeed = 1;
     size_t jobs = std::max(1u, std::thread::hardware_concurrency());
     std::optional<std::string> csv;
     std::optional<std::string> plot;
@@ -181,6 +183,11 @@ public:
         if (done > 0 && done < _total)
             line +=
                 ", about " + Clock(elapsed * static_cast<double>(_total - done) / static_cast<double>(done)) + " left";
+        if (done > 0 && elapsed > 0.0) {
+            char rate[48];
+            std::snprintf(rate, sizeof rate, " (%.1f plays a second)", static_cast<double>(done) / elapsed);
+            line += rate;
+        }
         if (_terminal)
             std::fprintf(stderr, "\r%s\033[K%s", line.c_str(), last ? "\n" : "");
         else
@@ -261,8 +268,9 @@ int RunSweep(const Options& options, const GameAssets& assets, const char* argv0
     std::vector<Chunk> chunks;
     for (int32_t level : levels)
         for (const Strategy& strategy : options.strategies)
-            for (uint32_t first = 1; first <= options.seeds; first += perChunk)
-                chunks.push_back({level, strategy, first, std::min(options.seeds, first + perChunk - 1)});
+            for (uint32_t i = 0; i < options.seeds; i += perChunk)
+                chunks.push_back({level, strategy, options.firstSeed + i,
+                                  options.firstSeed + std::min(options.seeds, i + perChunk) - 1});
 
     std::fprintf(stderr, "playtest: %zu levels x %zu strategies x %u seeds = %zu plays in %zu processes\n",
                  levels.size(), options.strategies.size(), options.seeds, total, std::min(options.jobs, chunks.size()));
@@ -328,9 +336,16 @@ int RunSweep(const Options& options, const GameAssets& assets, const char* argv0
                      "(%.0f frames a second per process)\n",
                      records.size(), wall, static_cast<double>(records.size()) / wall,
                      static_cast<double>(records.size()) / busySeconds, static_cast<double>(frames) / busySeconds);
-    if (softLocks > 0)
-        std::fprintf(stderr, "playtest: %zu plays soft-locked (the level never ended): see the soft-locks column\n",
+    if (softLocks > 0) {
+        std::fprintf(stderr, "playtest: %zu plays soft-locked (the level never ended); each plays again alone with:\n",
                      softLocks);
+        size_t listed = 0;
+        for (const PlayRecord& r : records)
+            if (r.softLock && listed++ < 20)
+                std::fprintf(stderr,
+                             "  bubbles-playtest --levels %d --strategies %s --first-seed %u --seeds 1 --jobs 1\n",
+                             r.level, r.strategy.Name().c_str(), r.seed);
+    }
 
     int status = 0;
     if (options.csv) {
@@ -388,6 +403,17 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
            "Plays per level and strategy: play i runs with seed i (default 10)")
         ->type_name("N");
     app.add_option_function<std::string>(
+           "--first-seed",
+           [&](const std::string& text) {
+               if (!ReadWhole(text, options.firstSeed))
+                   throw CLI::ValidationError("--first-seed",
+                                              "expected a seed, a whole number from 0 to 4294967295, "
+                                              "found '" +
+                                                  text + "'");
+           },
+           "The seed of the first play (default 1): the plays run seeds S to S + N - 1")
+        ->type_name("S");
+    app.add_option_function<std::string>(
            "--jobs",
            [&](const std::string& text) {
                if (!ReadWhole(text, options.jobs) || options.jobs < 1 || options.jobs > 1024)
@@ -412,6 +438,11 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
         return 2;
     }
 
+    if (uint64_t{options.firstSeed} + options.seeds - 1 > std::numeric_limits<uint32_t>::max()) {
+        std::fprintf(stderr, "bubbles-playtest: --first-seed %u with --seeds %u runs past the last seed, 4294967295\n",
+                     options.firstSeed, options.seeds);
+        return 2;
+    }
     std::optional<Chunk> chunk;
     try {
         if (options.worker) chunk = ParseChunk(*options.worker);
