@@ -129,10 +129,11 @@ Chunk ParseChunk(const std::string& text) {
 
 std::string RecordLine(const PlayRecord& r) {
     char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "play %d %u %d %d %u %u %.9g %u %u %u %u %u %llu %s", r.level, r.seed,
+    std::snprintf(buffer, sizeof buffer, "play %d %u %d %d %u %u %.9g %u %u %u %u %u %llu %u %u %s", r.level, r.seed,
                   r.won ? 1 : 0, r.softLock ? 1 : 0, r.shotsAllowed, r.shots, static_cast<double>(r.seconds), r.phases,
                   r.phasesReached, r.phasesCleared, r.phasesClearedByFirstShot, r.blindShots,
-                  static_cast<unsigned long long>(r.frames), r.strategy.Name().c_str());
+                  static_cast<unsigned long long>(r.frames), r.sourceAims, r.sourceAimsMissed,
+                  r.strategy.Name().c_str());
     return buffer;
 }
 
@@ -146,7 +147,8 @@ std::optional<PlayRecord> ReadRecord(const std::string& line) {
     unsigned long long frames = 0;
     if (!(in >> word) || word != "play") return std::nullopt;
     if (!(in >> r.level >> r.seed >> won >> soft >> r.shotsAllowed >> r.shots >> r.seconds >> r.phases >>
-          r.phasesReached >> r.phasesCleared >> r.phasesClearedByFirstShot >> r.blindShots >> frames >> strategy))
+          r.phasesReached >> r.phasesCleared >> r.phasesClearedByFirstShot >> r.blindShots >> frames >> r.sourceAims >>
+          r.sourceAimsMissed >> strategy))
         return std::nullopt;
     const std::optional<Strategy> parsed = Strategy::Parse(strategy);
     if (!parsed) return std::nullopt;
@@ -325,9 +327,13 @@ int RunSweep(const Options& options, const GameAssets& assets, const char* argv0
 
     uint64_t frames = 0;
     size_t softLocks = 0;
+    uint64_t sourceAims = 0;
+    uint64_t sourceAimsMissed = 0;
     for (const PlayRecord& r : records) {
         frames += r.frames;
         softLocks += r.softLock ? 1 : 0;
+        sourceAims += r.sourceAims;
+        sourceAimsMissed += r.sourceAimsMissed;
     }
     const double wall = progress.Elapsed();
     if (!records.empty() && busySeconds > 0.0)
@@ -336,6 +342,11 @@ int RunSweep(const Options& options, const GameAssets& assets, const char* argv0
                      "(%.0f frames a second per process)\n",
                      records.size(), wall, static_cast<double>(records.size()) / wall,
                      static_cast<double>(records.size()) / busySeconds, static_cast<double>(frames) / busySeconds);
+    if (sourceAimsMissed > 0)
+        std::fprintf(stderr,
+                     "playtest: %llu of %llu shots whose aim line ended on a source destroyed none (the line and the "
+                     "shot disagreed; source_aims_missed in the CSV gives them per level)\n",
+                     static_cast<unsigned long long>(sourceAimsMissed), static_cast<unsigned long long>(sourceAims));
     if (softLocks > 0) {
         std::fprintf(stderr, "playtest: %zu plays soft-locked (the level never ended); each plays again alone with:\n",
                      softLocks);
