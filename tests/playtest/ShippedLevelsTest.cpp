@@ -52,7 +52,7 @@ std::vector<std::string> Unwon(const GameAssets& assets, const std::vector<int32
                             " of " + std::to_string(play.phases) + " phases cleared after " +
                             std::to_string(play.shots) + " of " + std::to_string(play.shotsAllowed) +
                             " shots (bubbles-playtest --levels " + std::to_string(level) +
-                            " --strategies strong --seeds " + std::to_string(Seeds) + " plays it again)");
+                            " --strategies strong --first-seed " + std::to_string(seed) + " --seeds 1 plays it again)");
         }
     std::filesystem::remove_all(folder);
     return unwon;
