@@ -22,8 +22,14 @@ namespace {
 using namespace testing_support;
 
 /// Sized for a two-core machine: every level's plays together stay well under two minutes there.
+/// Under the sanitizers, which play several times slower, one seed a level still runs every path
+/// the three do.
 constexpr int Shares = 10;
+#ifdef BUBBLES_SANITIZED
+constexpr uint32_t Seeds = 1;
+#else
 constexpr uint32_t Seeds = 3;
+#endif
 
 GameAssets Load(const std::string& folder) {
     GameAssets assets;
