@@ -10,6 +10,9 @@
 #include <tuple>
 
 #include <SDL.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
 #endif
@@ -91,6 +94,49 @@ void AppendVertices(const MeshData& mesh, const glm::mat4& m, const Color& tint,
     for (int index : mesh.indices) indices.push_back(base + index);
 }
 
+/// Blends `count` pixels of RGBA32 at `p` with one colour, as SDL 2 blends a blended triangle into
+/// the frame on x86-64 (its MMX blit): each term cut to a whole number by a shift, not divided by
+/// 255. Clear leaves them, opaque covers them.
+inline void BlendRun(uint8_t* p, int count, uint32_t r, uint32_t g, uint32_t b, uint32_t alpha) {
+    if (alpha == 0 || count <= 0) return;
+    if (alpha == 255) {
+        const uint32_t out = r | (g << 8) | (b << 16) | (255u << 24);
+        for (int i = 0; i < count; ++i) std::memcpy(p + 4 * i, &out, 4);
+        return;
+    }
+    const uint32_t keep = 255 - alpha;
+    // What the colour brings to each channel, the same for every pixel of the run.
+    const uint32_t sourceRb = (((r | (b << 16)) * alpha) >> 8) & 0x00ff00ffu;
+    const uint32_t sourceGa = ((g * alpha) >> 8) | (((alpha * 255) >> 8) << 16);
+    int i = 0;
+#ifdef __SSE2__
+    // Four pixels at a time: each channel widened to 16 bits, times what is kept, shifted back.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i kept = _mm_set1_epi16(static_cast<short>(keep));
+    const auto sr = static_cast<short>(sourceRb & 0xff), sg = static_cast<short>(sourceGa & 0xff);
+    const auto sb = static_cast<short>(sourceRb >> 16), sa = static_cast<short>(sourceGa >> 16);
+    const __m128i source = _mm_setr_epi16(sr, sg, sb, sa, sr, sg, sb, sa);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * i));
+        const __m128i low =
+            _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), kept), 8), source);
+        const __m128i high =
+            _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), kept), 8), source);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; ++i) {
+        uint32_t pixel;
+        std::memcpy(&pixel, p + 4 * i, 4);
+        // Red and blue side by side in one word, then green and alpha: each product fits its
+        // 16 bits, so two channels cost one multiplication.
+        const uint32_t keptRb = (((pixel & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
+        const uint32_t keptGa = ((((pixel >> 8) & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
+        const uint32_t out = (sourceRb + keptRb) | ((sourceGa + keptGa) << 8);
+        std::memcpy(p + 4 * i, &out, 4);
+    }
+}
+
 /// Fills one triangle of SDL vertices (top-left origin) straight into an RGBA32 surface, blended
 /// as SDL blends: the colour interpolated across it, vertices cut to whole pixels (toward zero) and
 /// pixel centres tested with a top-left rule, as SDL's own software fill does. SDL's fill draws
@@ -161,7 +207,7 @@ void FillTriangle(SDL_Surface* surface, const SDL_Vertex& a0, const SDL_Vertex& 
         // (rounding that strayed to 254 inside one triangle of a fan and not in its neighbour showed
         // as a notch), and pixels either side of a shared edge get the colour SDL gives them.
         uint32_t q[4], dq[4];
-        int64_t rem[4], drem[4];
+        int64_t rem[4], drem[4], slopes[4];
         for (int k = 0; k < 4; ++k) {
             const Uint8* u = channels[k];
             int64_t sum = 0, slope = 0;
@@ -174,13 +220,42 @@ void FillTriangle(SDL_Surface* surface, const SDL_Vertex& a0, const SDL_Vertex& 
             rem[k] = sum - whole * area;
             dq[k] = static_cast<uint32_t>(wholeStep);
             drem[k] = slope - wholeStep * area;
+            slopes[k] = slope;
         }
         // Only the channels that change along the row are stepped: a shaft of one colour fading out
         // steps its coverage alone.
         int varying[4], count = 0;
+        bool slow = true;  // every channel holds its value for several pixels at a time
         for (int k = 0; k < 4; ++k)
-            if (dq[k] != 0 || drem[k] != 0) varying[count++] = k;
+            if (slopes[k] != 0) {
+                varying[count++] = k;
+                slow = slow && 4 * std::abs(slopes[k]) <= area;
+            }
         uint8_t* p = row + 4 * from;  // RGBA32 is R, G, B, A in memory
+        if (slow) {
+            // A wide soft shape (a light shaft, a rail): the row is runs of one colour, each found
+            // from the remainders and blended in one go.
+            for (int64_t x = from; x <= to;) {
+                int64_t run = to - x + 1;
+                for (int j = 0; j < count; ++j) {
+                    const int k = varying[j];
+                    const int64_t s = slopes[k];
+                    // The further pixels that keep this value: while 0 <= rem + n s < area.
+                    run = std::min(run, 1 + (s > 0 ? (area - 1 - rem[k]) / s : rem[k] / -s));
+                }
+                BlendRun(p, static_cast<int>(run), q[0], q[1], q[2], q[3]);
+                p += 4 * run;
+                x += run;
+                for (int j = 0; j < count; ++j) {
+                    const int k = varying[j];
+                    const int64_t moved = rem[k] + run * slopes[k];
+                    const int64_t whole = floorDiv(moved, area);
+                    q[k] += static_cast<uint32_t>(whole);
+                    rem[k] = moved - whole * area;
+                }
+            }
+            continue;
+        }
         for (int64_t x = from; x <= to; ++x, p += 4) {
             const uint32_t r = q[0], g = q[1], b = q[2], alpha = q[3];
             for (int j = 0; j < count; ++j) {
@@ -192,25 +267,7 @@ void FillTriangle(SDL_Surface* surface, const SDL_Vertex& a0, const SDL_Vertex& 
                     ++q[k];
                 }
             }
-            if (alpha == 0) continue;
-            if (alpha == 255) {
-                const uint32_t out = r | (g << 8) | (b << 16) | (255u << 24);
-                std::memcpy(p, &out, 4);
-                continue;
-            }
-            // As SDL 2 blends a blended triangle into the frame on x86-64 (its MMX blit): each
-            // term cut to a whole number by a shift, not divided by 255.
-            const uint32_t keep = 255 - alpha;
-            uint32_t pixel;
-            std::memcpy(&pixel, p, 4);
-            // Red and blue side by side in one word, then green and alpha: each product fits its
-            // 16 bits, so two channels cost one multiplication.
-            const uint32_t sourceRb = (((r | (b << 16)) * alpha) >> 8) & 0x00ff00ffu;
-            const uint32_t sourceGa = ((g * alpha) >> 8) | (((alpha * 255) >> 8) << 16);
-            const uint32_t keptRb = (((pixel & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
-            const uint32_t keptGa = ((((pixel >> 8) & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
-            const uint32_t out = (sourceRb + keptRb) | ((sourceGa + keptGa) << 8);
-            std::memcpy(p, &out, 4);
+            BlendRun(p, 1, r, g, b, alpha);
         }
     }
 }
