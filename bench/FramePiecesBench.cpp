@@ -54,6 +54,8 @@ void BM_FrameWithoutPiece(benchmark::State& state) {
     state.counters["triangles"] = graphics.stats().triangles;
     state.counters["calls"] = graphics.stats().drawCalls;
     state.counters["pictures"] = double(graphics.cachedMeshTextureCount());
+    // Backdrop pictures drawn again in the last frame: 0 when the backdrop holds still.
+    state.counters["redrawn"] = graphics.stats().stillDrawn;
     state.SetLabel(std::string(BACKGROUNDS[background]) + " without " + PIECES[state.range(1)]);
 }
 BENCHMARK(BM_FrameWithoutPiece)

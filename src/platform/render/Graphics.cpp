@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 
 #include <SDL.h>
 #ifdef __SSE2__
@@ -59,14 +60,86 @@ SDL_Texture* TextureOf(const CachedText& text) { return text.texture; }
 SDL_Texture* TextureOf(const CachedPicture& picture) { return static_cast<SDL_Texture*>(picture.ref.texture); }
 
 /// Drops the textures of `cache` not used for a while, once it has grown past `softLimit`.
-template <class Cache>
-void Evict(Cache& cache, size_t softLimit, uint64_t unusedFrames, uint64_t frame) {
+template <class Cache, class Destroy>
+void Evict(Cache& cache, size_t softLimit, uint64_t unusedFrames, uint64_t frame, Destroy&& destroy) {
     if (cache.size() <= softLimit) return;
-    std::erase_if(cache, [=](auto& entry) {
+    std::erase_if(cache, [&](auto& entry) {
         if (entry.second.lastUsed + unusedFrames >= frame) return false;
-        SDL_DestroyTexture(TextureOf(entry.second));
+        destroy(TextureOf(entry.second));
         return true;
     });
+}
+
+/// Copies `picture` (RGBA32, straight alpha) onto the RGBA32 `frame` with its top-left pixel at
+/// (x, y), pixel for pixel and cut to the frame, as SDL's software renderer copies it: `blend`
+/// mixes as its x86-64 blit does (a clear pixel leaves the frame, an opaque one replaces it, the
+/// rest each term cut by a shift), otherwise the rows are copied as they are. SDL copies a
+/// full-screen picture with stores that bypass the cache, so the frame's next blends read it back
+/// from memory; it also tests every pixel on its own.
+void CopyOnto(SDL_Surface* frame, const SDL_Surface* picture, int x, int y, bool blend) {
+    const int left = std::max(0, -x), top = std::max(0, -y);
+    const int right = std::min(picture->w, frame->w - x), bottom = std::min(picture->h, frame->h - y);
+    if (left >= right || top >= bottom) return;
+    const int width = right - left;
+    for (int row = top; row < bottom; ++row) {
+        const auto* from = static_cast<const uint8_t*>(picture->pixels) + row * picture->pitch + 4 * left;
+        auto* to = static_cast<uint8_t*>(frame->pixels) + (y + row) * frame->pitch + 4 * (x + left);
+        if (!blend) {
+            std::memcpy(to, from, static_cast<size_t>(width) * 4);
+            continue;
+        }
+        int i = 0;
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i full = _mm_set1_epi32(255);
+        const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+        const __m128i low8 = _mm_set1_epi16(255);
+        for (; i + 4 <= width; i += 4) {
+            const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * i));
+            const __m128i alpha = _mm_srli_epi32(source, 24);
+            const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+            const __m128i opaque = _mm_cmpeq_epi32(alpha, full);
+            const int clearMask = _mm_movemask_epi8(clear), opaqueMask = _mm_movemask_epi8(opaque);
+            if (clearMask == 0xffff) continue;
+            if (opaqueMask == 0xffff) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * i), source);
+                continue;
+            }
+            const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + 4 * i));
+            // Each pixel's alpha in all four of its 16-bit lanes; the alpha lane itself is taken
+            // times 255, as SDL's blit does.
+            const __m128i spread = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+            const __m128i alphaLow = _mm_unpacklo_epi32(spread, spread), alphaHigh = _mm_unpackhi_epi32(spread, spread);
+            const auto mix = [&](__m128i s, __m128i d, __m128i a) {
+                const __m128i brought = _mm_srli_epi16(_mm_mullo_epi16(s, _mm_or_si128(a, alphaLane)), 8);
+                const __m128i kept = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_xor_si128(a, low8)), 8);
+                return _mm_add_epi16(brought, kept);
+            };
+            const __m128i low = mix(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(target, zero), alphaLow);
+            const __m128i high = mix(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(target, zero), alphaHigh);
+            __m128i out = _mm_packus_epi16(low, high);
+            out = _mm_or_si128(_mm_and_si128(opaque, source), _mm_andnot_si128(opaque, out));
+            out = _mm_or_si128(_mm_and_si128(clear, target), _mm_andnot_si128(clear, out));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * i), out);
+        }
+#endif
+        for (; i < width; ++i) {
+            uint32_t source, pixel;
+            std::memcpy(&source, from + 4 * i, 4);
+            const uint32_t alpha = source >> 24;  // RGBA32 is R, G, B, A in memory
+            if (alpha == 0) continue;
+            if (alpha != 255) {
+                std::memcpy(&pixel, to + 4 * i, 4);
+                const uint32_t keep = 255 - alpha;
+                const uint32_t broughtRb = (((source & 0x00ff00ffu) * alpha) >> 8) & 0x00ff00ffu;
+                const uint32_t broughtGa = ((((source >> 8) & 0xffu) * alpha) >> 8) | (((alpha * 255) >> 8) << 16);
+                const uint32_t keptRb = (((pixel & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
+                const uint32_t keptGa = ((((pixel >> 8) & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
+                source = (broughtRb + keptRb) | ((broughtGa + keptGa) << 8);
+            }
+            std::memcpy(to + 4 * i, &source, 4);
+        }
+    }
 }
 
 /// Appends `mesh` transformed by `m` into screen vertices (SDL's top-left origin, `height` rows).
@@ -363,6 +436,46 @@ struct Graphics::Impl {
     bool shown = false;     // whether shownKey tells what is on screen
     uint64_t texturesMade = 0;
     uint64_t skipped = 0;
+    // On the offscreen software frame, the pixels of the pictures Graphics made (RGBA32, straight
+    // alpha), so that they are copied onto it by CopyOnto rather than by SDL.
+    std::unordered_map<SDL_Texture*, SDL_Surface*> pixelsOf;
+    bool ownCopy = true;
+    int* ownCopies = nullptr;  // the figure in Graphics' stats
+
+    /// Keeps `pixels` (taken over) as what `texture` shows, when the frame is the offscreen one.
+    void KeepPixels(SDL_Texture* texture, SDL_Surface* pixels) {
+        if (!surface || !texture || !pixels) {
+            if (pixels) SDL_FreeSurface(pixels);
+            return;
+        }
+        auto [it, made] = pixelsOf.try_emplace(texture, pixels);
+        if (!made) {
+            SDL_FreeSurface(it->second);
+            it->second = pixels;
+        }
+    }
+    void DestroyTexture(SDL_Texture* texture) {
+        if (!texture) return;
+        if (auto it = pixelsOf.find(texture); it != pixelsOf.end()) {
+            SDL_FreeSurface(it->second);
+            pixelsOf.erase(it);
+        }
+        SDL_DestroyTexture(texture);
+    }
+    /// Copies `texture` at (x, y) pixel for pixel itself when it can, as SDL would; false when SDL must.
+    bool CopyOwn(SDL_Texture* texture, SDL_Color mod, int x, int y, int w, int h) {
+        if (!ownCopy || !surface || SDL_GetRenderTarget(renderer)) return false;
+        if (mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255) return false;
+        const auto it = pixelsOf.find(texture);
+        if (it == pixelsOf.end() || it->second->w != w || it->second->h != h) return false;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(texture, &mode);
+        if (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE) return false;
+        SDL_RenderFlush(renderer);  // what SDL holds lands first, in order
+        CopyOnto(surface, it->second, x, y, mode == SDL_BLENDMODE_BLEND);
+        if (ownCopies) ++*ownCopies;
+        return true;
+    }
 
     /// Whether a call goes to the output while frames are held (not into a picture being drawn).
     bool Holds() const { return holding && !SDL_GetRenderTarget(renderer); }
@@ -393,12 +506,17 @@ struct Graphics::Impl {
         Command command{Command::Kind::CopyF, texture, mod};
         command.to = to;
         if (Holds()) return Hold(command);
+        // SDL cuts the place to whole pixels toward zero; only a copy at the picture's size is ours.
+        if (CopyOwn(texture, mod, static_cast<int>(to.x), static_cast<int>(to.y), static_cast<int>(to.w),
+                    static_cast<int>(to.h)))
+            return;
         Run(command);
     }
     void Copy(SDL_Texture* texture, const SDL_Rect& rect) {
         Command command{Command::Kind::Copy, texture, {255, 255, 255, 255}};
         command.rect = rect;
         if (Holds()) return Hold(command);
+        if (CopyOwn(texture, command.color, rect.x, rect.y, rect.w, rect.h)) return;
         Run(command);
     }
     void Run(const Command& c) {
@@ -454,22 +572,22 @@ struct Graphics::Impl {
     void DropTextures() {
         DropHeld();
         shown = false;
-        for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
+        for (auto& [key, text] : texts) DestroyTexture(text.texture);
         texts.clear();
-        for (auto& [key, picture] : meshTextures) SDL_DestroyTexture(TextureOf(picture));
+        for (auto& [key, picture] : meshTextures) DestroyTexture(TextureOf(picture));
         meshTextures.clear();
-        for (auto& [id, texture] : sprites) SDL_DestroyTexture(texture);
+        for (auto& [id, texture] : sprites) DestroyTexture(texture);
         sprites.clear();
         DropStills();
     }
     void DropStills() {
-        for (auto& [slot, picture] : stills)
-            if (picture.texture) SDL_DestroyTexture(picture.texture);
+        for (auto& [slot, picture] : stills) DestroyTexture(picture.texture);
         stills.clear();
     }
 };
 
 Graphics::Graphics(Engine& engine) : _impl(std::make_unique<Impl>()), _engine(engine) {
+    _impl->ownCopies = &_stats.ownCopies;
     _engine.AddHook(FrameStage::Render, [this] { RenderFrame(); });
 }
 
@@ -660,7 +778,12 @@ void Graphics::DrawQuad(const TextureRef& texture, const glm::mat4& localToScree
         const glm::vec4 low = localToScreen * glm::vec4(min, 0.0f, 1.0f);
         const glm::vec4 high = localToScreen * glm::vec4(max, 0.0f, 1.0f);
         const float height = float(screenSize().y);
-        const SDL_FRect rect{low.x, height - high.y, high.x - low.x, high.y - low.y};
+        SDL_FRect rect{low.x, height - high.y, high.x - low.x, high.y - low.y};
+        // A picture at its own size is copied pixel for pixel: SDL cuts each figure of the place to
+        // a whole number, so a width a hair under the picture's would stretch it by a pixel.
+        if (std::abs(rect.w - float(texture.width)) < 1e-3f && std::abs(rect.h - float(texture.height)) < 1e-3f) {
+            rect = {std::trunc(rect.x), std::trunc(rect.y), float(texture.width), float(texture.height)};
+        }
         _impl->CopyF(static_cast<SDL_Texture*>(texture.texture),
                      {Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)}, rect);
         ++_stats.drawCalls;
@@ -725,7 +848,8 @@ TextureRef Graphics::TextTexture(const std::string& text, int pixelSize, FontSty
                       std::to_string(static_cast<int>(align)) + '\x1f' + text;
     auto it = _impl->texts.find(key);
     if (it == _impl->texts.end()) {
-        Evict(_impl->texts, TEXT_CACHE_SOFT_LIMIT, TEXT_UNUSED_FRAMES, _frame);
+        Evict(_impl->texts, TEXT_CACHE_SOFT_LIMIT, TEXT_UNUSED_FRAMES, _frame,
+              [this](SDL_Texture* texture) { _impl->DestroyTexture(texture); });
         CachedText made;
         if (SDL_Surface* surface = _fonts.Render(text, pixelSize, style, align)) {
             made.texture = SDL_CreateTextureFromSurface(_impl->renderer, surface);
@@ -754,7 +878,8 @@ TextureRef Graphics::BakeMeshTexture(uint64_t shape, uint64_t look, const MeshDa
                                      const glm::mat4& meshToPixels, const Color& tint, float height,
                                      glm::ivec2 topLeft) {
     _impl->EnsureTarget();
-    Evict(_impl->meshTextures, MESH_TEXTURE_SOFT_LIMIT, MESH_TEXTURE_UNUSED_FRAMES, _frame);
+    Evict(_impl->meshTextures, MESH_TEXTURE_SOFT_LIMIT, MESH_TEXTURE_UNUSED_FRAMES, _frame,
+          [this](SDL_Texture* texture) { _impl->DestroyTexture(texture); });
     CachedPicture made;
     SDL_Surface* surface = mesh.empty() || size.x <= 0 || size.y <= 0
                                ? nullptr
@@ -787,9 +912,10 @@ TextureRef Graphics::BakeMeshTexture(uint64_t shape, uint64_t look, const MeshDa
                 SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
                 made.ref = {texture, size.x, size.y};
+                _impl->KeepPixels(texture, std::exchange(surface, nullptr));
             }
         }
-        SDL_FreeSurface(surface);
+        if (surface) SDL_FreeSurface(surface);
     }
     made.lastUsed = _frame;
     // Kept even when empty, so a shape that cannot be baked is not tried again every frame.
@@ -853,6 +979,7 @@ void Graphics::RenderFrame() {
     if (!_drawing) return;
     _stats = {};
     _impl->EnsureTarget();
+    _impl->ownCopy = ownCopy;
     // Calls not shown since (a frame drawn without being shown) go with it.
     _impl->DropHeld();
     _impl->holding = _impl->window && skipUnchangedFrames;
@@ -903,7 +1030,7 @@ void Graphics::RenderFrame() {
     _stillFill = false;
     std::erase_if(_impl->stills, [&](auto& entry) {
         if (entry.second.lastUsed == _frame) return false;
-        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        _impl->DestroyTexture(entry.second.texture);
         return true;
     });
 }
@@ -929,7 +1056,7 @@ void Graphics::DrawStillRun(const Entry* begin, const Entry* end, const Camera& 
     SDL_Renderer* renderer = _impl->renderer;
     if (picture.key != key) {
         ++_stats.stillDrawn;
-        if (picture.texture) SDL_DestroyTexture(picture.texture);
+        _impl->DestroyTexture(picture.texture);
         picture = {key, nullptr, {0, 0, 0, 0}, _frame};
         // The offscreen frame's own format, so the copy matches what drawing there would leave.
         const Uint32 format = _impl->surface ? _impl->surface->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888);
@@ -937,7 +1064,7 @@ void Graphics::DrawStillRun(const Entry* begin, const Entry* end, const Camera& 
         ++_impl->texturesMade;
         if (!target || SDL_SetRenderTarget(renderer, target) != 0) {
             // No render targets here: draw the run as it is, every frame.
-            if (target) SDL_DestroyTexture(target);
+            _impl->DestroyTexture(target);
             picture.rect.w = -1;
         } else {
             const Color c = opaque ? camera.backgroundColor : Color::Clear();
@@ -950,6 +1077,15 @@ void Graphics::DrawStillRun(const Entry* begin, const Entry* end, const Camera& 
                 SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);  // copied pixel for pixel
                 picture.texture = target;
                 picture.rect = {0, 0, size.x, size.y};
+                if (_impl->surface) {
+                    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+                    if (pixels && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels,
+                                                       pixels->pitch) != 0) {
+                        SDL_FreeSurface(pixels);
+                        pixels = nullptr;
+                    }
+                    _impl->KeepPixels(target, pixels);
+                }
             } else {
                 // Drawn onto transparency the colours are multiplied by their coverage: kept
                 // straight and cut to what was drawn, they blend onto the frame as drawing would.
@@ -979,11 +1115,18 @@ void Graphics::DrawStillRun(const Entry* begin, const Entry* end, const Camera& 
                             SDL_SetTextureScaleMode(cut, SDL_ScaleModeNearest);
                             picture.texture = cut;
                             picture.rect = box;
+                            if (SDL_Surface* kept =
+                                    SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_RGBA32)) {
+                                for (int row = 0; row < box.h; ++row)
+                                    std::memcpy(static_cast<uint8_t*>(kept->pixels) + row * kept->pitch,
+                                                first + row * pixels->pitch, static_cast<size_t>(box.w) * 4);
+                                _impl->KeepPixels(cut, kept);
+                            }
                         }
                     }
                 }
                 if (pixels) SDL_FreeSurface(pixels);
-                SDL_DestroyTexture(target);
+                _impl->DestroyTexture(target);
             }
             SDL_SetRenderTarget(renderer, nullptr);
         }
