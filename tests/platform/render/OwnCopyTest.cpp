@@ -1,5 +1,6 @@
 // Pictures Graphics made (baked bubbles, the backdrop's still runs) are copied onto the offscreen
 // frame by Graphics itself: the copy must leave the bytes SDL's copy leaves.
+#include <iterator>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -46,13 +47,14 @@ TEST(OwnCopyTest, LeavesTheBytesSdlsCopyLeaves) {
         .transform()
         .SetLocalEulerAngles({0, 0, 20});
     Piece(engine, Sprite::Circle(), {-2, -8}, {11, 11}, Color::FromHex(0x141c40, 0.8f), -17, true);
-    // Bubbles of several sizes, some reaching past each side of the frame: each one's liquid and
-    // glass are pictures with soft, translucent and opaque pixels.
+    // Bubbles of several sizes, none a whole number of pixels across (60 pixels a unit), some
+    // reaching past each side of the frame: each one's liquid and glass are pictures with soft,
+    // translucent and opaque pixels.
     const struct {
         glm::vec2 at;
         float diameter;
-    } bubbles[] = {{{0, 0}, 1.8f},       {{2.1f, 1.3f}, 1.1f}, {{-4.4f, 2}, 1.8f},    {{4.6f, -3}, 2.2f},
-                   {{0.3f, 8.1f}, 1.5f}, {{-1, -8.2f}, 1.3f},  {{-2.2f, -3.7f}, 0.7f}};
+    } bubbles[] = {{{0, 0}, 1.81f},       {{2.1f, 1.3f}, 1.13f}, {{-4.4f, 2}, 1.79f},    {{4.6f, -3}, 2.21f},
+                   {{0.3f, 8.1f}, 1.52f}, {{-1, -8.2f}, 1.27f},  {{-2.2f, -3.7f}, 0.71f}};
     int colour = 0;
     for (const auto& b : bubbles)
         testing_support::MakeBubble(engine, testing_support::BUBBLE_COLORS[colour++ % 7], {b.at, 0}, b.diameter, 0.6f,
@@ -61,7 +63,9 @@ TEST(OwnCopyTest, LeavesTheBytesSdlsCopyLeaves) {
     for (int pass = 0; pass < 2; ++pass) {
         graphics.ownCopy = pass == 0;
         engine.Frame(0.0f);
-        EXPECT_EQ(graphics.stats().ownCopies > 0, pass == 0);
+        // Every liquid and glass is drawn at its own size and copied as it is, none stretched, and
+        // so are both still runs.
+        EXPECT_EQ(graphics.stats().ownCopies, pass == 0 ? int(2 * std::size(bubbles) + 2) : 0);
         frames[pass] = graphics.ReadFrame();
     }
     const auto d = testing_support::CompareFrames(frames[0], frames[1], 0.0f);
