@@ -254,6 +254,23 @@ void FillTriangle(SDL_Surface* surface, const SDL_Vertex& a0, const SDL_Vertex& 
     const SDL_Color& cb = b->color;
     const SDL_Color& cc = c->color;
     const Uint8 channels[4][3] = {{ca.r, cb.r, cc.r}, {ca.g, cb.g, cc.g}, {ca.b, cb.b, cc.b}, {ca.a, cb.a, cc.a}};
+    // Along a row each channel's sum changes by the same step in every row. Only the channels that
+    // change are stepped: a shaft of one colour fading out steps its coverage alone.
+    uint32_t dq[4];
+    int64_t drem[4], slopes[4];
+    int varying[4], count = 0;
+    bool slow = true;  // every channel holds its value for several pixels at a time
+    for (int k = 0; k < 4; ++k) {
+        slopes[k] = 0;
+        for (int i = 0; i < 3; ++i) slopes[k] -= 2 * edges[i].dy * channels[k][i];
+        const int64_t wholeStep = floorDiv(slopes[k], area);
+        dq[k] = static_cast<uint32_t>(wholeStep);
+        drem[k] = slopes[k] - wholeStep * area;
+        if (slopes[k] != 0) {
+            varying[count++] = k;
+            slow = slow && 4 * std::abs(slopes[k]) <= area;
+        }
+    }
     for (int y = y0; y <= y1; ++y) {
         auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
         const int64_t cy2 = 2 * y + 1, cx2 = 2 * x0 + 1;
@@ -279,31 +296,15 @@ void FillTriangle(SDL_Surface* surface, const SDL_Vertex& a0, const SDL_Vertex& 
         // stepped exactly as a quotient and a remainder: a white triangle stays 255 everywhere
         // (rounding that strayed to 254 inside one triangle of a fan and not in its neighbour showed
         // as a notch), and pixels either side of a shared edge get the colour SDL gives them.
-        uint32_t q[4], dq[4];
-        int64_t rem[4], drem[4], slopes[4];
+        uint32_t q[4];
+        int64_t rem[4];
         for (int k = 0; k < 4; ++k) {
-            const Uint8* u = channels[k];
-            int64_t sum = 0, slope = 0;
-            for (int i = 0; i < 3; ++i) {
-                sum += (start[i] - 2 * edges[i].dy * (from - x0)) * u[i];
-                slope -= 2 * edges[i].dy * u[i];
-            }
-            const int64_t whole = floorDiv(sum, area), wholeStep = floorDiv(slope, area);
+            int64_t sum = 0;
+            for (int i = 0; i < 3; ++i) sum += (start[i] - 2 * edges[i].dy * (from - x0)) * channels[k][i];
+            const int64_t whole = floorDiv(sum, area);
             q[k] = static_cast<uint32_t>(whole);
             rem[k] = sum - whole * area;
-            dq[k] = static_cast<uint32_t>(wholeStep);
-            drem[k] = slope - wholeStep * area;
-            slopes[k] = slope;
         }
-        // Only the channels that change along the row are stepped: a shaft of one colour fading out
-        // steps its coverage alone.
-        int varying[4], count = 0;
-        bool slow = true;  // every channel holds its value for several pixels at a time
-        for (int k = 0; k < 4; ++k)
-            if (slopes[k] != 0) {
-                varying[count++] = k;
-                slow = slow && 4 * std::abs(slopes[k]) <= area;
-            }
         uint8_t* p = row + 4 * from;  // RGBA32 is R, G, B, A in memory
         if (slow) {
             // A wide soft shape (a light shaft, a rail): the row is runs of one colour, each found
@@ -319,6 +320,7 @@ void FillTriangle(SDL_Surface* surface, const SDL_Vertex& a0, const SDL_Vertex& 
                 BlendRun(p, static_cast<int>(run), q[0], q[1], q[2], q[3]);
                 p += 4 * run;
                 x += run;
+                if (x > to) break;
                 for (int j = 0; j < count; ++j) {
                     const int k = varying[j];
                     const int64_t moved = rem[k] + run * slopes[k];
