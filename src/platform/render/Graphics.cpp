@@ -8,8 +8,12 @@
 #include <filesystem>
 #include <stdexcept>
 #include <tuple>
+#include <utility>
 
 #include <SDL.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #ifndef __EMSCRIPTEN__
 #include <SDL_image.h>
 #endif
@@ -56,14 +60,86 @@ SDL_Texture* TextureOf(const CachedText& text) { return text.texture; }
 SDL_Texture* TextureOf(const CachedPicture& picture) { return static_cast<SDL_Texture*>(picture.ref.texture); }
 
 /// Drops the textures of `cache` not used for a while, once it has grown past `softLimit`.
-template <class Cache>
-void Evict(Cache& cache, size_t softLimit, uint64_t unusedFrames, uint64_t frame) {
+template <class Cache, class Destroy>
+void Evict(Cache& cache, size_t softLimit, uint64_t unusedFrames, uint64_t frame, Destroy&& destroy) {
     if (cache.size() <= softLimit) return;
-    std::erase_if(cache, [=](auto& entry) {
+    std::erase_if(cache, [&](auto& entry) {
         if (entry.second.lastUsed + unusedFrames >= frame) return false;
-        SDL_DestroyTexture(TextureOf(entry.second));
+        destroy(TextureOf(entry.second));
         return true;
     });
+}
+
+/// Copies `picture` (RGBA32, straight alpha) onto the RGBA32 `frame` with its top-left pixel at
+/// (x, y), pixel for pixel and cut to the frame, as SDL's software renderer copies it: `blend`
+/// mixes as its x86-64 blit does (a clear pixel leaves the frame, an opaque one replaces it, the
+/// rest each term cut by a shift), otherwise the rows are copied as they are. SDL copies a
+/// full-screen picture with stores that bypass the cache, so the frame's next blends read it back
+/// from memory; it also tests every pixel on its own.
+void CopyOnto(SDL_Surface* frame, const SDL_Surface* picture, int x, int y, bool blend) {
+    const int left = std::max(0, -x), top = std::max(0, -y);
+    const int right = std::min(picture->w, frame->w - x), bottom = std::min(picture->h, frame->h - y);
+    if (left >= right || top >= bottom) return;
+    const int width = right - left;
+    for (int row = top; row < bottom; ++row) {
+        const auto* from = static_cast<const uint8_t*>(picture->pixels) + row * picture->pitch + 4 * left;
+        auto* to = static_cast<uint8_t*>(frame->pixels) + (y + row) * frame->pitch + 4 * (x + left);
+        if (!blend) {
+            std::memcpy(to, from, static_cast<size_t>(width) * 4);
+            continue;
+        }
+        int i = 0;
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i full = _mm_set1_epi32(255);
+        const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
+        const __m128i low8 = _mm_set1_epi16(255);
+        for (; i + 4 <= width; i += 4) {
+            const __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + 4 * i));
+            const __m128i alpha = _mm_srli_epi32(source, 24);
+            const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+            const __m128i opaque = _mm_cmpeq_epi32(alpha, full);
+            const int clearMask = _mm_movemask_epi8(clear), opaqueMask = _mm_movemask_epi8(opaque);
+            if (clearMask == 0xffff) continue;
+            if (opaqueMask == 0xffff) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * i), source);
+                continue;
+            }
+            const __m128i target = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + 4 * i));
+            // Each pixel's alpha in all four of its 16-bit lanes; the alpha lane itself is taken
+            // times 255, as SDL's blit does.
+            const __m128i spread = _mm_or_si128(alpha, _mm_slli_epi32(alpha, 16));
+            const __m128i alphaLow = _mm_unpacklo_epi32(spread, spread), alphaHigh = _mm_unpackhi_epi32(spread, spread);
+            const auto mix = [&](__m128i s, __m128i d, __m128i a) {
+                const __m128i brought = _mm_srli_epi16(_mm_mullo_epi16(s, _mm_or_si128(a, alphaLane)), 8);
+                const __m128i kept = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_xor_si128(a, low8)), 8);
+                return _mm_add_epi16(brought, kept);
+            };
+            const __m128i low = mix(_mm_unpacklo_epi8(source, zero), _mm_unpacklo_epi8(target, zero), alphaLow);
+            const __m128i high = mix(_mm_unpackhi_epi8(source, zero), _mm_unpackhi_epi8(target, zero), alphaHigh);
+            __m128i out = _mm_packus_epi16(low, high);
+            out = _mm_or_si128(_mm_and_si128(opaque, source), _mm_andnot_si128(opaque, out));
+            out = _mm_or_si128(_mm_and_si128(clear, target), _mm_andnot_si128(clear, out));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 4 * i), out);
+        }
+#endif
+        for (; i < width; ++i) {
+            uint32_t source, pixel;
+            std::memcpy(&source, from + 4 * i, 4);
+            const uint32_t alpha = source >> 24;  // RGBA32 is R, G, B, A in memory
+            if (alpha == 0) continue;
+            if (alpha != 255) {
+                std::memcpy(&pixel, to + 4 * i, 4);
+                const uint32_t keep = 255 - alpha;
+                const uint32_t broughtRb = (((source & 0x00ff00ffu) * alpha) >> 8) & 0x00ff00ffu;
+                const uint32_t broughtGa = ((((source >> 8) & 0xffu) * alpha) >> 8) | (((alpha * 255) >> 8) << 16);
+                const uint32_t keptRb = (((pixel & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
+                const uint32_t keptGa = ((((pixel >> 8) & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
+                source = (broughtRb + keptRb) | ((broughtGa + keptGa) << 8);
+            }
+            std::memcpy(to + 4 * i, &source, 4);
+        }
+    }
 }
 
 /// Appends `mesh` transformed by `m` into screen vertices (SDL's top-left origin, `height` rows).
@@ -89,6 +165,49 @@ void AppendVertices(const MeshData& mesh, const glm::mat4& m, const Color& tint,
         vertices.push_back(out);
     }
     for (int index : mesh.indices) indices.push_back(base + index);
+}
+
+/// Blends `count` pixels of RGBA32 at `p` with one colour, as SDL 2 blends a blended triangle into
+/// the frame on x86-64 (its MMX blit): each term cut to a whole number by a shift, not divided by
+/// 255. Clear leaves them, opaque covers them.
+inline void BlendRun(uint8_t* p, int count, uint32_t r, uint32_t g, uint32_t b, uint32_t alpha) {
+    if (alpha == 0 || count <= 0) return;
+    if (alpha == 255) {
+        const uint32_t out = r | (g << 8) | (b << 16) | (255u << 24);
+        for (int i = 0; i < count; ++i) std::memcpy(p + 4 * i, &out, 4);
+        return;
+    }
+    const uint32_t keep = 255 - alpha;
+    // What the colour brings to each channel, the same for every pixel of the run.
+    const uint32_t sourceRb = (((r | (b << 16)) * alpha) >> 8) & 0x00ff00ffu;
+    const uint32_t sourceGa = ((g * alpha) >> 8) | (((alpha * 255) >> 8) << 16);
+    int i = 0;
+#ifdef __SSE2__
+    // Four pixels at a time: each channel widened to 16 bits, times what is kept, shifted back.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i kept = _mm_set1_epi16(static_cast<short>(keep));
+    const auto sr = static_cast<short>(sourceRb & 0xff), sg = static_cast<short>(sourceGa & 0xff);
+    const auto sb = static_cast<short>(sourceRb >> 16), sa = static_cast<short>(sourceGa >> 16);
+    const __m128i source = _mm_setr_epi16(sr, sg, sb, sa, sr, sg, sb, sa);
+    for (; i + 4 <= count; i += 4) {
+        const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * i));
+        const __m128i low =
+            _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(pixels, zero), kept), 8), source);
+        const __m128i high =
+            _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(pixels, zero), kept), 8), source);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 4 * i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; ++i) {
+        uint32_t pixel;
+        std::memcpy(&pixel, p + 4 * i, 4);
+        // Red and blue side by side in one word, then green and alpha: each product fits its
+        // 16 bits, so two channels cost one multiplication.
+        const uint32_t keptRb = (((pixel & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
+        const uint32_t keptGa = ((((pixel >> 8) & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
+        const uint32_t out = (sourceRb + keptRb) | ((sourceGa + keptGa) << 8);
+        std::memcpy(p + 4 * i, &out, 4);
+    }
 }
 
 /// Fills one triangle of SDL vertices (top-left origin) straight into an RGBA32 surface, blended
@@ -135,6 +254,23 @@ void FillTriangle(SDL_Surface* surface, const SDL_Vertex& a0, const SDL_Vertex& 
     const SDL_Color& cb = b->color;
     const SDL_Color& cc = c->color;
     const Uint8 channels[4][3] = {{ca.r, cb.r, cc.r}, {ca.g, cb.g, cc.g}, {ca.b, cb.b, cc.b}, {ca.a, cb.a, cc.a}};
+    // Along a row each channel's sum changes by the same step in every row. Only the channels that
+    // change are stepped: a shaft of one colour fading out steps its coverage alone.
+    uint32_t dq[4];
+    int64_t drem[4], slopes[4];
+    int varying[4], count = 0;
+    bool slow = true;  // every channel holds its value for several pixels at a time
+    for (int k = 0; k < 4; ++k) {
+        slopes[k] = 0;
+        for (int i = 0; i < 3; ++i) slopes[k] -= 2 * edges[i].dy * channels[k][i];
+        const int64_t wholeStep = floorDiv(slopes[k], area);
+        dq[k] = static_cast<uint32_t>(wholeStep);
+        drem[k] = slopes[k] - wholeStep * area;
+        if (slopes[k] != 0) {
+            varying[count++] = k;
+            slow = slow && 4 * std::abs(slopes[k]) <= area;
+        }
+    }
     for (int y = y0; y <= y1; ++y) {
         auto* row = static_cast<uint8_t*>(surface->pixels) + y * surface->pitch;
         const int64_t cy2 = 2 * y + 1, cx2 = 2 * x0 + 1;
@@ -160,27 +296,41 @@ void FillTriangle(SDL_Surface* surface, const SDL_Vertex& a0, const SDL_Vertex& 
         // stepped exactly as a quotient and a remainder: a white triangle stays 255 everywhere
         // (rounding that strayed to 254 inside one triangle of a fan and not in its neighbour showed
         // as a notch), and pixels either side of a shared edge get the colour SDL gives them.
-        uint32_t q[4], dq[4];
-        int64_t rem[4], drem[4];
+        uint32_t q[4];
+        int64_t rem[4];
         for (int k = 0; k < 4; ++k) {
-            const Uint8* u = channels[k];
-            int64_t sum = 0, slope = 0;
-            for (int i = 0; i < 3; ++i) {
-                sum += (start[i] - 2 * edges[i].dy * (from - x0)) * u[i];
-                slope -= 2 * edges[i].dy * u[i];
-            }
-            const int64_t whole = floorDiv(sum, area), wholeStep = floorDiv(slope, area);
+            int64_t sum = 0;
+            for (int i = 0; i < 3; ++i) sum += (start[i] - 2 * edges[i].dy * (from - x0)) * channels[k][i];
+            const int64_t whole = floorDiv(sum, area);
             q[k] = static_cast<uint32_t>(whole);
             rem[k] = sum - whole * area;
-            dq[k] = static_cast<uint32_t>(wholeStep);
-            drem[k] = slope - wholeStep * area;
         }
-        // Only the channels that change along the row are stepped: a shaft of one colour fading out
-        // steps its coverage alone.
-        int varying[4], count = 0;
-        for (int k = 0; k < 4; ++k)
-            if (dq[k] != 0 || drem[k] != 0) varying[count++] = k;
         uint8_t* p = row + 4 * from;  // RGBA32 is R, G, B, A in memory
+        if (slow) {
+            // A wide soft shape (a light shaft, a rail): the row is runs of one colour, each found
+            // from the remainders and blended in one go.
+            for (int64_t x = from; x <= to;) {
+                int64_t run = to - x + 1;
+                for (int j = 0; j < count; ++j) {
+                    const int k = varying[j];
+                    const int64_t s = slopes[k];
+                    // The further pixels that keep this value: while 0 <= rem + n s < area.
+                    run = std::min(run, 1 + (s > 0 ? (area - 1 - rem[k]) / s : rem[k] / -s));
+                }
+                BlendRun(p, static_cast<int>(run), q[0], q[1], q[2], q[3]);
+                p += 4 * run;
+                x += run;
+                if (x > to) break;
+                for (int j = 0; j < count; ++j) {
+                    const int k = varying[j];
+                    const int64_t moved = rem[k] + run * slopes[k];
+                    const int64_t whole = floorDiv(moved, area);
+                    q[k] += static_cast<uint32_t>(whole);
+                    rem[k] = moved - whole * area;
+                }
+            }
+            continue;
+        }
         for (int64_t x = from; x <= to; ++x, p += 4) {
             const uint32_t r = q[0], g = q[1], b = q[2], alpha = q[3];
             for (int j = 0; j < count; ++j) {
@@ -192,25 +342,7 @@ void FillTriangle(SDL_Surface* surface, const SDL_Vertex& a0, const SDL_Vertex& 
                     ++q[k];
                 }
             }
-            if (alpha == 0) continue;
-            if (alpha == 255) {
-                const uint32_t out = r | (g << 8) | (b << 16) | (255u << 24);
-                std::memcpy(p, &out, 4);
-                continue;
-            }
-            // As SDL 2 blends a blended triangle into the frame on x86-64 (its MMX blit): each
-            // term cut to a whole number by a shift, not divided by 255.
-            const uint32_t keep = 255 - alpha;
-            uint32_t pixel;
-            std::memcpy(&pixel, p, 4);
-            // Red and blue side by side in one word, then green and alpha: each product fits its
-            // 16 bits, so two channels cost one multiplication.
-            const uint32_t sourceRb = (((r | (b << 16)) * alpha) >> 8) & 0x00ff00ffu;
-            const uint32_t sourceGa = ((g * alpha) >> 8) | (((alpha * 255) >> 8) << 16);
-            const uint32_t keptRb = (((pixel & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
-            const uint32_t keptGa = ((((pixel >> 8) & 0x00ff00ffu) * keep) >> 8) & 0x00ff00ffu;
-            const uint32_t out = (sourceRb + keptRb) | ((sourceGa + keptGa) << 8);
-            std::memcpy(p, &out, 4);
+            BlendRun(p, 1, r, g, b, alpha);
         }
     }
 }
@@ -306,6 +438,46 @@ struct Graphics::Impl {
     bool shown = false;     // whether shownKey tells what is on screen
     uint64_t texturesMade = 0;
     uint64_t skipped = 0;
+    // On the offscreen software frame, the pixels of the pictures Graphics made (RGBA32, straight
+    // alpha), so that they are copied onto it by CopyOnto rather than by SDL.
+    std::unordered_map<SDL_Texture*, SDL_Surface*> pixelsOf;
+    bool ownCopy = true;
+    int* ownCopies = nullptr;  // the figure in Graphics' stats
+
+    /// Keeps `pixels` (taken over) as what `texture` shows, when the frame is the offscreen one.
+    void KeepPixels(SDL_Texture* texture, SDL_Surface* pixels) {
+        if (!surface || !texture || !pixels) {
+            if (pixels) SDL_FreeSurface(pixels);
+            return;
+        }
+        auto [it, made] = pixelsOf.try_emplace(texture, pixels);
+        if (!made) {
+            SDL_FreeSurface(it->second);
+            it->second = pixels;
+        }
+    }
+    void DestroyTexture(SDL_Texture* texture) {
+        if (!texture) return;
+        if (auto it = pixelsOf.find(texture); it != pixelsOf.end()) {
+            SDL_FreeSurface(it->second);
+            pixelsOf.erase(it);
+        }
+        SDL_DestroyTexture(texture);
+    }
+    /// Copies `texture` at (x, y) pixel for pixel itself when it can, as SDL would; false when SDL must.
+    bool CopyOwn(SDL_Texture* texture, SDL_Color mod, int x, int y, int w, int h) {
+        if (!ownCopy || !surface || SDL_GetRenderTarget(renderer)) return false;
+        if (mod.r != 255 || mod.g != 255 || mod.b != 255 || mod.a != 255) return false;
+        const auto it = pixelsOf.find(texture);
+        if (it == pixelsOf.end() || it->second->w != w || it->second->h != h) return false;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        SDL_GetTextureBlendMode(texture, &mode);
+        if (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE) return false;
+        SDL_RenderFlush(renderer);  // what SDL holds lands first, in order
+        CopyOnto(surface, it->second, x, y, mode == SDL_BLENDMODE_BLEND);
+        if (ownCopies) ++*ownCopies;
+        return true;
+    }
 
     /// Whether a call goes to the output while frames are held (not into a picture being drawn).
     bool Holds() const { return holding && !SDL_GetRenderTarget(renderer); }
@@ -336,12 +508,17 @@ struct Graphics::Impl {
         Command command{Command::Kind::CopyF, texture, mod};
         command.to = to;
         if (Holds()) return Hold(command);
+        // SDL cuts the place to whole pixels toward zero; only a copy at the picture's size is ours.
+        if (CopyOwn(texture, mod, static_cast<int>(to.x), static_cast<int>(to.y), static_cast<int>(to.w),
+                    static_cast<int>(to.h)))
+            return;
         Run(command);
     }
     void Copy(SDL_Texture* texture, const SDL_Rect& rect) {
         Command command{Command::Kind::Copy, texture, {255, 255, 255, 255}};
         command.rect = rect;
         if (Holds()) return Hold(command);
+        if (CopyOwn(texture, command.color, rect.x, rect.y, rect.w, rect.h)) return;
         Run(command);
     }
     void Run(const Command& c) {
@@ -397,22 +574,22 @@ struct Graphics::Impl {
     void DropTextures() {
         DropHeld();
         shown = false;
-        for (auto& [key, text] : texts) SDL_DestroyTexture(text.texture);
+        for (auto& [key, text] : texts) DestroyTexture(text.texture);
         texts.clear();
-        for (auto& [key, picture] : meshTextures) SDL_DestroyTexture(TextureOf(picture));
+        for (auto& [key, picture] : meshTextures) DestroyTexture(TextureOf(picture));
         meshTextures.clear();
-        for (auto& [id, texture] : sprites) SDL_DestroyTexture(texture);
+        for (auto& [id, texture] : sprites) DestroyTexture(texture);
         sprites.clear();
         DropStills();
     }
     void DropStills() {
-        for (auto& [slot, picture] : stills)
-            if (picture.texture) SDL_DestroyTexture(picture.texture);
+        for (auto& [slot, picture] : stills) DestroyTexture(picture.texture);
         stills.clear();
     }
 };
 
 Graphics::Graphics(Engine& engine) : _impl(std::make_unique<Impl>()), _engine(engine) {
+    _impl->ownCopies = &_stats.ownCopies;
     _engine.AddHook(FrameStage::Render, [this] { RenderFrame(); });
 }
 
@@ -603,7 +780,12 @@ void Graphics::DrawQuad(const TextureRef& texture, const glm::mat4& localToScree
         const glm::vec4 low = localToScreen * glm::vec4(min, 0.0f, 1.0f);
         const glm::vec4 high = localToScreen * glm::vec4(max, 0.0f, 1.0f);
         const float height = float(screenSize().y);
-        const SDL_FRect rect{low.x, height - high.y, high.x - low.x, high.y - low.y};
+        SDL_FRect rect{low.x, height - high.y, high.x - low.x, high.y - low.y};
+        // A picture at its own size is copied pixel for pixel: SDL cuts each figure of the place to
+        // a whole number, so a width a hair under the picture's would stretch it by a pixel.
+        if (std::abs(rect.w - float(texture.width)) < 1e-3f && std::abs(rect.h - float(texture.height)) < 1e-3f) {
+            rect = {std::trunc(rect.x), std::trunc(rect.y), float(texture.width), float(texture.height)};
+        }
         _impl->CopyF(static_cast<SDL_Texture*>(texture.texture),
                      {Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)}, rect);
         ++_stats.drawCalls;
@@ -668,7 +850,8 @@ TextureRef Graphics::TextTexture(const std::string& text, int pixelSize, FontSty
                       std::to_string(static_cast<int>(align)) + '\x1f' + text;
     auto it = _impl->texts.find(key);
     if (it == _impl->texts.end()) {
-        Evict(_impl->texts, TEXT_CACHE_SOFT_LIMIT, TEXT_UNUSED_FRAMES, _frame);
+        Evict(_impl->texts, TEXT_CACHE_SOFT_LIMIT, TEXT_UNUSED_FRAMES, _frame,
+              [this](SDL_Texture* texture) { _impl->DestroyTexture(texture); });
         CachedText made;
         if (SDL_Surface* surface = _fonts.Render(text, pixelSize, style, align)) {
             made.texture = SDL_CreateTextureFromSurface(_impl->renderer, surface);
@@ -697,7 +880,8 @@ TextureRef Graphics::BakeMeshTexture(uint64_t shape, uint64_t look, const MeshDa
                                      const glm::mat4& meshToPixels, const Color& tint, float height,
                                      glm::ivec2 topLeft) {
     _impl->EnsureTarget();
-    Evict(_impl->meshTextures, MESH_TEXTURE_SOFT_LIMIT, MESH_TEXTURE_UNUSED_FRAMES, _frame);
+    Evict(_impl->meshTextures, MESH_TEXTURE_SOFT_LIMIT, MESH_TEXTURE_UNUSED_FRAMES, _frame,
+          [this](SDL_Texture* texture) { _impl->DestroyTexture(texture); });
     CachedPicture made;
     SDL_Surface* surface = mesh.empty() || size.x <= 0 || size.y <= 0
                                ? nullptr
@@ -730,9 +914,10 @@ TextureRef Graphics::BakeMeshTexture(uint64_t shape, uint64_t look, const MeshDa
                 SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
                 made.ref = {texture, size.x, size.y};
+                _impl->KeepPixels(texture, std::exchange(surface, nullptr));
             }
         }
-        SDL_FreeSurface(surface);
+        if (surface) SDL_FreeSurface(surface);
     }
     made.lastUsed = _frame;
     // Kept even when empty, so a shape that cannot be baked is not tried again every frame.
@@ -796,6 +981,7 @@ void Graphics::RenderFrame() {
     if (!_drawing) return;
     _stats = {};
     _impl->EnsureTarget();
+    _impl->ownCopy = ownCopy;
     // Calls not shown since (a frame drawn without being shown) go with it.
     _impl->DropHeld();
     _impl->holding = _impl->window && skipUnchangedFrames;
@@ -846,7 +1032,7 @@ void Graphics::RenderFrame() {
     _stillFill = false;
     std::erase_if(_impl->stills, [&](auto& entry) {
         if (entry.second.lastUsed == _frame) return false;
-        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        _impl->DestroyTexture(entry.second.texture);
         return true;
     });
 }
@@ -872,7 +1058,7 @@ void Graphics::DrawStillRun(const Entry* begin, const Entry* end, const Camera& 
     SDL_Renderer* renderer = _impl->renderer;
     if (picture.key != key) {
         ++_stats.stillDrawn;
-        if (picture.texture) SDL_DestroyTexture(picture.texture);
+        _impl->DestroyTexture(picture.texture);
         picture = {key, nullptr, {0, 0, 0, 0}, _frame};
         // The offscreen frame's own format, so the copy matches what drawing there would leave.
         const Uint32 format = _impl->surface ? _impl->surface->format->format : Uint32(SDL_PIXELFORMAT_ARGB8888);
@@ -880,7 +1066,7 @@ void Graphics::DrawStillRun(const Entry* begin, const Entry* end, const Camera& 
         ++_impl->texturesMade;
         if (!target || SDL_SetRenderTarget(renderer, target) != 0) {
             // No render targets here: draw the run as it is, every frame.
-            if (target) SDL_DestroyTexture(target);
+            _impl->DestroyTexture(target);
             picture.rect.w = -1;
         } else {
             const Color c = opaque ? camera.backgroundColor : Color::Clear();
@@ -893,6 +1079,15 @@ void Graphics::DrawStillRun(const Entry* begin, const Entry* end, const Camera& 
                 SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);  // copied pixel for pixel
                 picture.texture = target;
                 picture.rect = {0, 0, size.x, size.y};
+                if (_impl->surface) {
+                    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+                    if (pixels && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, pixels->pixels,
+                                                       pixels->pitch) != 0) {
+                        SDL_FreeSurface(pixels);
+                        pixels = nullptr;
+                    }
+                    _impl->KeepPixels(target, pixels);
+                }
             } else {
                 // Drawn onto transparency the colours are multiplied by their coverage: kept
                 // straight and cut to what was drawn, they blend onto the frame as drawing would.
@@ -922,11 +1117,18 @@ void Graphics::DrawStillRun(const Entry* begin, const Entry* end, const Camera& 
                             SDL_SetTextureScaleMode(cut, SDL_ScaleModeNearest);
                             picture.texture = cut;
                             picture.rect = box;
+                            if (SDL_Surface* kept =
+                                    SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_RGBA32)) {
+                                for (int row = 0; row < box.h; ++row)
+                                    std::memcpy(static_cast<uint8_t*>(kept->pixels) + row * kept->pitch,
+                                                first + row * pixels->pitch, static_cast<size_t>(box.w) * 4);
+                                _impl->KeepPixels(cut, kept);
+                            }
                         }
                     }
                 }
                 if (pixels) SDL_FreeSurface(pixels);
-                SDL_DestroyTexture(target);
+                _impl->DestroyTexture(target);
             }
             SDL_SetRenderTarget(renderer, nullptr);
         }

@@ -57,6 +57,10 @@ public:
     /// (SDL's software fill costs many times the pixels it covers). Off, SDL fills them: the
     /// picture this must match. Still pieces are always filled by SDL, as their pictures are.
     bool ownFill = true;
+    /// Whether pictures Graphics made itself (baked shapes, still runs) are copied onto the offscreen
+    /// software frame by Graphics, pixel for pixel at their own size and untinted. Off, SDL copies
+    /// them: the picture this must match.
+    bool ownCopy = true;
     /// Whether a window's frame made of the very calls, textures and output of the frame on screen
     /// is neither drawn nor shown (Present keeps the one on screen): a game at rest then costs
     /// next to nothing. The window's exposures count as a change.
@@ -167,6 +171,7 @@ public:
         int culled = 0;         ///< renderers skipped as off screen
         int stillPictures = 0;  ///< runs of still renderers copied from a picture
         int stillDrawn = 0;     ///< of those, pictures drawn again this frame
+        int ownCopies = 0;      ///< pictures copied onto the offscreen frame by Graphics itself (ownCopy)
         bool shown = true;      ///< false when Present kept the frame on screen instead
     };
     /// Frames a window did not draw or show because they looked as the one on screen.

@@ -61,19 +61,25 @@ bool MeshRenderer::DrawBaked(Graphics& graphics, const glm::mat4& scaled, uint64
     // on screen and then drawn as one upright quad, faded with the object. `extent` is how far the
     // shape reaches, in its own units.
     if (!graphics.bakeShapes) return false;
-    const int diameter = static_cast<int>(std::lround(2.0f * ScreenRadius(scaled)));
-    if (diameter < 1 || diameter > MAX_BAKED_DIAMETER) return false;
-    const int side = static_cast<int>(std::ceil(extent * float(diameter))) + 2 * Graphics::BAKED_MARGIN_PX;
-    const uint64_t look = (uint64_t(diameter) << 24) | ColorBits(material.color);
+    // The picture is drawn at the bubble's very size on screen (to a quarter of a pixel) and copied
+    // pixel for pixel: one of a whole-pixel size stretched to the bubble's blurred it, and SDL's
+    // stretch costs several times a plain copy.
+    const int64_t quarters = std::lround(8.0f * ScreenRadius(scaled));
+    const float diameter = 0.25f * float(quarters);
+    if (quarters < 4 || diameter > float(MAX_BAKED_DIAMETER)) return false;
+    const int side = static_cast<int>(std::ceil(extent * diameter)) + 2 * Graphics::BAKED_MARGIN_PX;
+    const uint64_t look = (uint64_t(quarters) << 24) | ColorBits(material.color);
     const glm::mat4 toPixels =
         glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f * float(side), 0.5f * float(side), 0.0f)),
-                   glm::vec3(float(diameter), float(diameter), 1.0f));
+                   glm::vec3(diameter, diameter, 1.0f));
     const TextureRef texture =
         graphics.MeshTexture(shape, look, {side, side}, toPixels, material.color.WithAlpha(1.0f),
                              [&]() -> const MeshData& { return graphics.CachedMesh(shape, build); });
     if (!texture) return false;
-    const float half = 0.5f * float(side) / float(diameter);
-    graphics.DrawQuad(texture, scaled, {-half, -half}, {half, half}, {0, 0, 1, 1}, Color(1, 1, 1, material.color.a));
+    glm::mat4 pixels(1.0f);
+    pixels[3] = scaled[3];
+    const float half = 0.5f * float(side);
+    graphics.DrawQuad(texture, pixels, {-half, -half}, {half, half}, {0, 0, 1, 1}, Color(1, 1, 1, material.color.a));
     return true;
 }
 

@@ -68,6 +68,19 @@ MeshData Overlapping() {
     return mesh;
 }
 
+// A long faint shaft of light, as the Deep Sea backdrop turns them: coverage and colour change
+// slowly along it, so its rows are long runs of one colour that still change partway across.
+MeshData FaintShaft() {
+    MeshData mesh;
+    const Color far{0.72f, 0.96f, 0.93f, 0.05f}, near{0.77f, 1.0f, 0.98f, 0.02f};
+    Add(mesh, At({30.2f, -150.7f}, near), At({75.9f, -140.3f}, near), At({210.6f, 330.8f}, far));
+    Add(mesh, At({75.9f, -140.3f}, near), At({250.4f, 310.1f}, far), At({210.6f, 330.8f}, far));
+    // A rail: one colour down the whole of a thin upright strip.
+    Add(mesh, At({3.0f, 0.0f}, {0.84f, 0.93f, 1.0f, 0.14f}), At({13.0f, 0.0f}, {0.84f, 0.93f, 1.0f, 0.14f}),
+        At({13.0f, 200.0f}, {0.84f, 0.93f, 1.0f, 0.14f}));
+    return mesh;
+}
+
 // Corners past every side of the frame, below zero where cutting toward zero and rounding down part.
 MeshData PastTheFrame() {
     MeshData mesh;
@@ -106,7 +119,8 @@ TEST_P(OwnFillTest, DrawsTheBytesSdlDraws) {
 INSTANTIATE_TEST_SUITE_P(Cases, OwnFillTest,
                          ::testing::Values(FillCase{"soft_disc", SoftDisc}, FillCase{"gradient", Gradient},
                                            FillCase{"overlapping", Overlapping},
-                                           FillCase{"past_the_frame", PastTheFrame}),
+                                           FillCase{"past_the_frame", PastTheFrame},
+                                           FillCase{"faint_shaft", FaintShaft}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
