@@ -32,9 +32,6 @@ constexpr float PHASE_SPACING = 22.0f;
 constexpr glm::vec2 SHOOTER = {0.0f, -8.4f};
 constexpr float SLOT_RADIUS = 0.47f;
 constexpr float PAN_STEP = 1.0f;
-// A source bubble as most shipped formations have it: on a lattice slot, with the six slots round
-// it left empty, so the next ring of the lattice (1.73 and 2 away) hangs on it.
-constexpr double SOURCE_RADIUS = 1.2;
 
 constexpr Color SLOT = Color::FromHex(0xffffff, 0.13f);
 constexpr Color AREA = Color::FromHex(0x8fb4ff, 0.55f);
@@ -201,6 +198,7 @@ void EditorScreen::HandlePointer(InputSystem& input) {
     if (!blocked && _gesture == Gesture::None && PointerInView(screen)) {
         const bool primary = input.GetButtonDown(), secondary = input.GetSecondaryButtonDown();
         if (primary || secondary) {
+            _secondaryGesture = secondary && !primary;
             if (_session->mode == EditorMode::Formations)
                 FormationPress(_pointerWorld, secondary && !primary);
             else if (_session->mode == EditorMode::Phases && primary)
@@ -212,7 +210,8 @@ void EditorScreen::HandlePointer(InputSystem& input) {
         FormationDrag(_pointerWorld);
     else
         PhaseDrag(_pointerWorld);
-    const bool released = _gesture == Gesture::Erase ? !input.GetSecondaryButton() : !input.GetButton();
+    // The gesture ends when the button that began it lifts (the eraser tool drags with the left one).
+    const bool released = _secondaryGesture ? !input.GetSecondaryButton() : !input.GetButton();
     if (released) {
         if (_session->mode == EditorMode::Formations)
             FormationRelease(_pointerWorld);
@@ -335,13 +334,12 @@ void EditorScreen::FormationPress(glm::vec2 world, bool secondary) {
         case FormationTool::Erase:
             _gesture = Gesture::Erase;
             _stroke = {cell};
-            if (draft.BubbleAt(cell)) Run(FormationEdits::Erase(draft, cell));
             break;
         case FormationTool::Source:
             if (const std::optional<size_t> source = draft.SourceAt(glm::dvec2(world)))
                 Run(FormationEdits::RemoveSource(draft, *source));
             else
-                Run(FormationEdits::PlaceSource(draft, cell, SOURCE_RADIUS));
+                Run(FormationEdits::PlaceSource(draft, cell));
             break;
         case FormationTool::Star: Run(FormationEdits::MoveStar(draft, glm::dvec2(world))); break;
         case FormationTool::Fill: Run(FormationEdits::Fill(draft, cell, _session->colour)); break;
@@ -363,7 +361,6 @@ void EditorScreen::FormationDrag(glm::vec2 world) {
     if (_gesture == Gesture::Stroke || _gesture == Gesture::Erase) {
         if (std::find(_stroke.begin(), _stroke.end(), cell) != _stroke.end()) return;
         _stroke.push_back(cell);
-        if (_gesture == Gesture::Erase && doc->draft.BubbleAt(cell)) Run(FormationEdits::Erase(doc->draft, cell));
     }
 }
 
@@ -377,6 +374,11 @@ void EditorScreen::FormationRelease(glm::vec2 world) {
             Run(FormationEdits::Paint(draft, _stroke.front(), _session->colour));
         else
             Run(FormationEdits::PaintStroke(draft, _stroke, _session->colour));
+    } else if (_gesture == Gesture::Erase) {
+        // The eraser's drag is one step as well; a click or drag over empty cells does nothing.
+        const bool any = std::any_of(_stroke.begin(), _stroke.end(),
+                                     [&draft](LatticeCell cell) { return draft.BubbleAt(cell).has_value(); });
+        if (any) Run(FormationEdits::EraseStroke(draft, _stroke));
     } else if (_gesture == Gesture::Box) {
         const glm::dvec2 low(std::min(_pressWorld.x, world.x), std::min(_pressWorld.y, world.y));
         const glm::dvec2 high(std::max(_pressWorld.x, world.x), std::max(_pressWorld.y, world.y));
@@ -544,9 +546,7 @@ void EditorScreen::Answer(bool ok) {
             if (formations) {
                 current = dialog.text;
                 s.Say("New formation " + dialog.text + ": paint it, then save (Ctrl+S)");
-                FormationDraft draft = FormationDraft::Empty(dialog.text);
-                draft.sources.front().radius = SOURCE_RADIUS;
-                s.SeedNew(std::move(draft));
+                s.SeedNew(FormationDraft::Empty(dialog.text));
                 // A formation is offered its colours in order: a new one the first only.
                 s.colour = 0;
             } else {
@@ -743,6 +743,11 @@ void EditorScreen::DrawHover() {
     if (_gesture == Gesture::Stroke) {
         // The stroke in progress, painted when the button lifts.
         for (const LatticeCell& cell : _stroke) _hover->Disc(glm::vec2(cell.Position()), 0.42f, paint.WithAlpha(0.7f));
+    } else if (_gesture == Gesture::Erase) {
+        // The bubbles the eraser's drag will take, when the button lifts.
+        for (const LatticeCell& cell : _stroke)
+            if (s.CurrentFormation()->draft.BubbleAt(cell))
+                _hover->Disc(glm::vec2(cell.Position()), 0.42f, UiKit::PROBLEM.WithAlpha(0.7f));
     } else if (_gesture == Gesture::Box) {
         _hover->RectOutline(glm::min(_pressWorld, _pointerWorld), glm::max(_pressWorld, _pointerWorld), 0.06f, CHOSEN);
     }

@@ -113,6 +113,7 @@ private:
     // A press in the view, until its release.
     enum class Gesture { None, Stroke, Erase, Box, Drag };
     Gesture _gesture = Gesture::None;
+    bool _secondaryGesture = false;  // begun by the right button
     std::vector<LatticeCell> _stroke;
     glm::vec2 _pressWorld{0.0f};
     glm::vec2 _pointerWorld{0.0f};

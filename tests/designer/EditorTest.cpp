@@ -120,6 +120,12 @@ TEST_F(EditorTest, EachToolChangesTheFormationAndUndoesInOneStep) {
          [](const FormationDraft& d) {
              return std::all_of(d.bubbles.begin(), d.bubbles.end(), [](const auto& b) { return b.colour == 1; });
          }},
+        {"a right-button drag erases three bubbles", 'b', false,
+         [this] { Drag({Cell(2, 0), Cell(1, 1), Cell(0, 2)}, true); },
+         [](const FormationDraft& d) { return d.bubbles.size() == RING.size() - 3; }},
+        {"the eraser tool's drag erases three bubbles", 'e', false,
+         [this] { Drag({Cell(-1, 2), Cell(-2, 2), Cell(-2, 1)}); },
+         [](const FormationDraft& d) { return d.bubbles.size() == RING.size() - 3; }},
         {"a second source bubble", 'o', false, [this] { Click(Cell(4, -2)); },
          [](const FormationDraft& d) { return d.sources.size() == 2; }},
         {"the star moved", 't', false, [this] { Click(Cell(0, 1)); },
