@@ -967,11 +967,19 @@ void EditorScreen::BuildFormationTools(Transform& p, float& y) {
             engine, p, s.PaletteColor(i).WithAlpha(available ? 1.0f : 0.25f), at, swatch,
             [this, i] { Act(EditorAction::Colour, '1' + i); }, i == s.colour);
         sw.name = "Swatch " + std::string(BUBBLE_COLOR_NAMES[size_t(i)]);
-        UiKit::Label(engine, p, std::to_string(i + 1) + " " + std::string(BUBBLE_COLOR_NAMES[size_t(i)]),
-                     at + glm::vec2(-10.0f, swatch + 4.0f), {swatch + 20.0f, 36.0f}, 22.0f,
+        // The files name a colour by its place in the set ("Blue"), the set draws it as it likes
+        // ("Amber"): both, so the swatch and the file's word meet.
+        const std::string identifier = std::to_string(i + 1) + " " + std::string(BUBBLE_COLOR_NAMES[size_t(i)]);
+        const std::string drawn = s.PaletteName(i);
+        UiKit::Label(engine, p, identifier, at + glm::vec2(-10.0f, swatch + 4.0f), {swatch + 20.0f, 36.0f}, 22.0f,
                      available ? UiKit::TEXT : UiKit::DIM_TEXT, TextAnchor::MiddleCenter);
+        if (!drawn.empty()) {
+            engine::Text& name = UiKit::Label(engine, p, drawn, at + glm::vec2(-10.0f, swatch + 36.0f),
+                                              {swatch + 20.0f, 32.0f}, 20.0f, UiKit::DIM_TEXT, TextAnchor::MiddleCenter);
+            name.gameObject().name = "Palette " + identifier + " drawn " + drawn;
+        }
     }
-    y += swatch + 60.0f;
+    y += swatch + 90.0f;
     const FormationTool tools[] = {FormationTool::Paint, FormationTool::Erase, FormationTool::Source,
                                    FormationTool::Star,  FormationTool::Fill,  FormationTool::Recolour,
                                    FormationTool::Select};

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <tuple>
 
+#include <nlohmann/json.hpp>
+
 #include "data/AssetLoader.h"
+#include "data/BubbleColorNames.h"
 #include "designer/EditorFixture.h"
 #include "editing/FormationDraft.h"
 #include "platform/input/InputSystem.h"
@@ -97,6 +102,21 @@ TEST_F(EditorTest, PaintDragEraseUndoRedoThenSaveAndReloadTheSameFile) {
     while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
     EXPECT_EQ(pclose(pipe), 0) << output;
     EXPECT_NE(output.find("all assets are valid"), std::string::npos) << output;
+}
+
+// Under each swatch the files' word for the colour and the name the bubble set draws it by, read
+// from the folder's own BubbleSet.json.
+TEST_F(EditorTest, ThePaletteNamesEachColourAsTheBubbleSetDoes) {
+    NewFormation("test_names");
+    std::ifstream file(std::filesystem::path(assets) / "bubbles" / "BubbleSet.json");
+    const nlohmann::json set = nlohmann::json::parse(file);
+    ASSERT_GE(set["bubbles"].size(), BUBBLE_COLOR_NAMES.size());
+    for (size_t i = 0; i < BUBBLE_COLOR_NAMES.size(); ++i) {
+        const std::string label = "Palette " + std::to_string(i + 1) + " " + std::string(BUBBLE_COLOR_NAMES[i]) +
+                                  " drawn " + set["bubbles"][i]["name"].get<std::string>();
+        EXPECT_TRUE(Screen().ScreenOfElement(label)) << label;
+    }
+    KeepPicture("editor-palette");
 }
 
 // Each tool by its key and a click on the painted ring; every change is one undo step that gives
