@@ -193,6 +193,11 @@ void EditorScreen::HandlePointer(InputSystem& input) {
         const int rows = static_cast<int>(std::lround(-input.wheelNotches() * 3.0f));
         _session->listScroll = size_t(std::max(0, int(_session->listScroll) + rows));
         Changed();
+    } else if (input.wheelNotches() != 0.0f && screen.x > float(gameObject().engine().Service<Graphics>().screenSize().x) - L::RIGHT_WIDTH * scale) {
+        // Over the right panel the wheel moves the picker a row (two entries) a notch.
+        const int entries = static_cast<int>(std::lround(-input.wheelNotches() * 2.0f));
+        _session->pickerScroll = size_t(std::max(0, int(_session->pickerScroll) + entries));
+        Changed();
     }
     const bool blocked = _session->helpOpen || _dialog.kind != DialogKind::None;
     if (!blocked && _gesture == Gesture::None && PointerInView(screen)) {
@@ -471,6 +476,7 @@ void EditorScreen::PhaseRelease(glm::vec2 world) {
 void EditorScreen::SetMode(EditorMode mode) {
     _session->mode = mode;
     _session->listScroll = 0;
+    _session->pickerScroll = 0;
     _session->pan = {0.0f, 0.0f};
     if (mode == EditorMode::Levels) _session->Levels();
     Changed();
@@ -1032,22 +1038,50 @@ void EditorScreen::BuildPhaseTools(Transform& p, float& y) {
     }
     UiKit::Label(engine, p, "Add a formation at the middle:", {L::MARGIN, y}, {inner, 50.0f}, 30.0f, UiKit::DIM_TEXT);
     y += 56.0f;
-    const std::vector<std::string> formations = s.folder().Formations();
+    BuildPicker(p, y, s.folder().Formations(), 24, [this](const std::string& name) {
+        if (auto* phase = _session->CurrentPhase()) {
+            Run(PhaseEdits::AddPlacement(phase->draft, name, {0.0, 0.0}));
+            _session->placement = phase->draft.placements.size() - 1;
+        }
+    });
+}
+
+void EditorScreen::BuildPicker(Transform& p, float& y, const std::vector<std::string>& names, size_t page,
+                               const std::function<void(const std::string&)>& pick) {
+    Engine& engine = gameObject().engine();
+    EditorSession& s = *_session;
+    const float inner = L::RIGHT_WIDTH - 2 * L::MARGIN;
     const float half = (inner - L::GAP) * 0.5f;
-    size_t shown = 0;
-    for (const std::string& name : formations) {
-        if (shown == 24) break;
+    // The last page is a full one, so a wheel turned too far still shows the end of the list.
+    const size_t last = names.size() > page ? names.size() - page : 0;
+    s.pickerScroll = std::min(s.pickerScroll, last);
+    const size_t first = s.pickerScroll, end = std::min(names.size(), first + page);
+    for (size_t i = first; i < end; ++i) {
+        const size_t at = i - first;
+        const std::string name = names[i];
         UiKit::Button(engine, p, "+ " + name,
-                      {L::MARGIN + float(shown % 2) * (half + L::GAP), y + float(shown / 2) * 58.0f}, {half, 52.0f},
-                      [this, name] {
-                          if (auto* phase = _session->CurrentPhase()) {
-                              Run(PhaseEdits::AddPlacement(phase->draft, name, {0.0, 0.0}));
-                              _session->placement = phase->draft.placements.size() - 1;
-                          }
-                      });
-        ++shown;
+                      {L::MARGIN + float(at % 2) * (half + L::GAP), y + float(at / 2) * 58.0f}, {half, 52.0f},
+                      [pick, name] { pick(name); });
     }
-    y += float((shown + 1) / 2) * 58.0f + L::GAP;
+    y += float((end - first + 1) / 2) * 58.0f;
+    if (names.size() > page) {
+        UiKit::Label(engine, p,
+                     std::to_string(first + 1) + "-" + std::to_string(end) + " of " + std::to_string(names.size()) +
+                         " (wheel to scroll)",
+                     {L::MARGIN, y}, {inner - 2 * 150.0f - L::GAP, 52.0f}, 26.0f, UiKit::DIM_TEXT);
+        UiKit::Button(engine, p, "Earlier", {L::MARGIN + inner - 2 * 150.0f - L::GAP, y}, {150.0f, 52.0f},
+                      [this, page] {
+                          _session->pickerScroll = _session->pickerScroll > page ? _session->pickerScroll - page : 0;
+                          Changed();
+                      }, false, first > 0);
+        UiKit::Button(engine, p, "Later", {L::MARGIN + inner - 150.0f, y}, {150.0f, 52.0f},
+                      [this, page] {
+                          _session->pickerScroll += page;
+                          Changed();
+                      }, false, end < names.size());
+        y += 58.0f;
+    }
+    y += L::GAP;
 }
 
 void EditorScreen::BuildLevelTools(Transform& p, float& y) {
@@ -1100,20 +1134,11 @@ void EditorScreen::BuildLevelTools(Transform& p, float& y) {
     y += L::GAP;
     UiKit::Label(engine, p, "Add a phase after them:", {L::MARGIN, y}, {inner, 50.0f}, 30.0f, UiKit::DIM_TEXT);
     y += 56.0f;
-    const float half = (inner - L::GAP) * 0.5f;
-    size_t shown = 0;
-    for (const std::string& name : s.folder().Phases()) {
-        if (shown == 16) break;
-        UiKit::Button(engine, p, "+ " + name,
-                      {L::MARGIN + float(shown % 2) * (half + L::GAP), y + float(shown / 2) * 58.0f}, {half, 52.0f},
-                      [this, level, phases, name] {
-                          std::vector<std::string> more = phases;
-                          more.push_back(name);
-                          if (auto* levels = _session->Levels()) Run(LevelEdits::SetPhases(levels->draft, level, more));
-                      });
-        ++shown;
-    }
-    y += float((shown + 1) / 2) * 58.0f + L::GAP;
+    BuildPicker(p, y, s.folder().Phases(), 16, [this, level, phases](const std::string& name) {
+        std::vector<std::string> more = phases;
+        more.push_back(name);
+        if (auto* levels = _session->Levels()) Run(LevelEdits::SetPhases(levels->draft, level, more));
+    });
     // The playtest tool's figures of the level, read when asked for (they may be rewritten meanwhile).
     if (s.figuresShown != level) {
         UiKit::Button(engine, p, "Difficulty figures", {L::MARGIN, y}, {inner, 64.0f}, [this, level] {

@@ -87,6 +87,10 @@ private:
     void BuildPhaseTools(engine::Transform& panel, float& y);
     void BuildLevelTools(engine::Transform& panel, float& y);
     void BuildProblems(engine::Transform& panel, float y);
+    /// `page` of `names` as "+ name" buttons two a row from the session's pickerScroll, with
+    /// Earlier/Later buttons when they do not all fit; `pick` gets the name pressed.
+    void BuildPicker(engine::Transform& panel, float& y, const std::vector<std::string>& names, size_t page,
+                     const std::function<void(const std::string&)>& pick);
     void BuildDialog(engine::Transform& screen, float width);
     void RefreshWorld();
     void DrawFormationMarks();

@@ -112,6 +112,8 @@ public:
     std::optional<size_t> figuresShown;
     /// The first row of the list shown.
     size_t listScroll = 0;
+    /// The first entry shown of the right panel's picker ("Add a formation", "Add a phase").
+    size_t pickerScroll = 0;
     /// The last thing the editor has to say: a refusal, a save's outcome.
     std::string status;
     bool statusIsProblem = false;

@@ -225,6 +225,50 @@ TEST_F(EditorTest, APhaseFormationIsDraggedToItsNewPlace) {
     EXPECT_EQ(glm::vec2(doc->draft.placements[0].Position()), from);
 }
 
+// With seventy files more than a page holds, every one can still be picked: the Later button
+// pages the "Add a formation" and "Add a phase" pickers on to the last entry, the wheel back.
+TEST_F(EditorTest, ThePickersReachEveryEntryOfALongFolder) {
+    struct Case {
+        const char* name;
+        const char* folder;
+        const char* copied;  // a file of the folder, copied seventy times
+        char view;
+        const char* item;
+        std::function<size_t()> count;  // what a pick adds to
+    };
+    const std::vector<Case> cases = {
+        {"a formation into a phase", "formations", "ring", '2', "Button blocks",
+         [this] { return Session().CurrentPhase()->draft.placements.size(); }},
+        {"a phase into a level", "phases", "blocks", '3', "Button LEVEL 1",
+         [this] { return Session().Levels()->draft.Phases(0).size(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder = std::filesystem::path(assets) / c.folder;
+        for (int i = 0; i < 72; ++i)
+            std::filesystem::copy_file(folder / (std::string(c.copied) + ".json"),
+                                       folder / ("zz_many_" + std::to_string(10 + i) + ".json"));
+        Key(static_cast<KeyCode>(c.view), true);
+        ClickElement(c.item);
+        const size_t before = c.count();
+        const std::string last = "Button + zz_many_81";
+        for (int page = 0; page < 10 && !Screen().ScreenOfElement(last); ++page) ClickElement("Button Later");
+        ASSERT_TRUE(Screen().ScreenOfElement(last)) << "the last entry is never shown";
+        KeepPicture(std::string("editor-picker-") + c.folder);
+        EXPECT_FALSE(Screen().ScreenOfElement("Button + " + std::string(c.copied))) << "one page at a time";
+        ClickElement(last);
+        EXPECT_EQ(c.count(), before + 1) << Session().status;
+        auto& input = engine.Service<engine::InputSystem>();
+        input.Move(*Screen().ScreenOfElement(last));
+        Step();
+        for (int notch = 0; notch < 60; ++notch) {
+            input.Scroll(1.0f);
+            Step();
+        }
+        EXPECT_TRUE(Screen().ScreenOfElement("Button + " + std::string(c.copied))) << "the wheel scrolls back";
+    }
+}
+
 // Duplicate makes the file; Delete asks first, and Esc keeps the file.
 TEST_F(EditorTest, DuplicateThenDeleteAfterTheQuestion) {
     ClickElement("Button ring");
