@@ -1,5 +1,6 @@
 #include "designer/DifficultyFigures.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "platform/storage/AssetFolder.h"
@@ -16,7 +17,35 @@ std::vector<std::string> Cells(const std::string& line) {
     return cells;
 }
 
+// "3.0" as 3, "3.50" as 3.5, anything not a number as written.
+std::string Number(const std::string& text) {
+    std::istringstream in(text);
+    double value = 0.0;
+    if (!(in >> value) || !in.eof()) return text;
+    std::ostringstream out;
+    out << std::round(value * 10.0) / 10.0;
+    return out.str();
+}
+
 }  // namespace
+
+std::string DifficultyFigures::Line(const Row& row) {
+    std::istringstream playsIn(row.plays), rateIn(row.winRate), winsIn(row.wins);
+    double plays = 0.0, rate = 0.0, wins = 0.0;
+    const bool counted = static_cast<bool>(playsIn >> plays) && plays > 0.0;
+    const bool haveWins = !row.wins.empty() && static_cast<bool>(winsIn >> wins);
+    const bool haveRate = static_cast<bool>(rateIn >> rate);
+    std::string won;
+    if (counted && (haveWins || haveRate)) {
+        if (!haveWins) wins = std::round(rate * plays);
+        const long percent = std::lround(wins * 100.0 / plays);
+        won = Number(std::to_string(wins)) + " of " + Number(row.plays) + " (" + std::to_string(percent) + " %)";
+    } else {
+        won = row.winRate + " of " + row.plays + " plays";
+    }
+    return row.strategy + " wins " + won + ", median " + Number(row.medianShots) + " of " +
+           Number(row.shotsAllowed) + " shots";
+}
 
 std::string DifficultyFigures::FileFor(const std::string& assetFolder) {
     std::string folder = assetFolder;
@@ -41,7 +70,7 @@ std::optional<std::vector<DifficultyFigures::Row>> DifficultyFigures::Parse(cons
         return std::nullopt;
     };
     const auto level = column("level"), strategy = column("strategy"), plays = column("plays"),
-               winRate = column("win_rate"), allowed = column("shots_allowed"), median = column("median_shots");
+               winRate = column("win_rate"), wins = column("wins"), allowed = column("shots_allowed"), median = column("median_shots");
     if (!level || !strategy || !plays || !winRate || !allowed || !median) {
         why = "its first line lacks one of level, strategy, plays, win_rate, shots_allowed, median_shots";
         return std::nullopt;
@@ -52,7 +81,8 @@ std::optional<std::vector<DifficultyFigures::Row>> DifficultyFigures::Parse(cons
         if (!line.empty() && line.back() == '\r') line.pop_back();
         const std::vector<std::string> cells = Cells(line);
         if (cells.size() < header.size() || cells[*level] != wanted) continue;
-        rows.push_back({cells[*strategy], cells[*plays], cells[*winRate], cells[*allowed], cells[*median]});
+        rows.push_back({cells[*strategy], cells[*plays], cells[*winRate], cells[*allowed], cells[*median],
+                        wins ? cells[*wins] : std::string()});
     }
     return rows;
 }
@@ -67,8 +97,6 @@ std::vector<std::string> DifficultyFigures::Describe(const std::string& assetFol
     if (!rows) return {file + " cannot be read: " + why};
     if (rows->empty()) return {"No figures for this level in " + file + " yet (make level-figures)"};
     std::vector<std::string> lines;
-    for (const Row& row : *rows)
-        lines.push_back(row.strategy + ": wins " + row.winRate + " of " + row.plays + " plays, median " +
-                        row.medianShots + " shots of " + row.shotsAllowed);
+    for (const Row& row : *rows) lines.push_back(Line(row));
     return lines;
 }

@@ -11,7 +11,10 @@ public:
     struct Row {
         std::string strategy;
         std::string plays, winRate, shotsAllowed, medianShots;
+        std::string wins;  // empty where the file has no wins column: then told from the rate
     };
+    /// One row as a designer reads it: "strong wins 30 of 30 (100 %), median 3 of 10 shots".
+    static std::string Line(const Row& row);
 
     /// Where the figures of `assetFolder` are: its parent's docs/levels.csv.
     static std::string FileFor(const std::string& assetFolder);

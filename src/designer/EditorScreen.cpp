@@ -32,9 +32,6 @@ constexpr float PHASE_SPACING = 22.0f;
 constexpr glm::vec2 SHOOTER = {0.0f, -8.4f};
 constexpr float SLOT_RADIUS = 0.47f;
 constexpr float PAN_STEP = 1.0f;
-// A source bubble as most shipped formations have it: on a lattice slot, with the six slots round
-// it left empty, so the next ring of the lattice (1.73 and 2 away) hangs on it.
-constexpr double SOURCE_RADIUS = 1.2;
 
 constexpr Color SLOT = Color::FromHex(0xffffff, 0.13f);
 constexpr Color AREA = Color::FromHex(0x8fb4ff, 0.55f);
@@ -196,11 +193,17 @@ void EditorScreen::HandlePointer(InputSystem& input) {
         const int rows = static_cast<int>(std::lround(-input.wheelNotches() * 3.0f));
         _session->listScroll = size_t(std::max(0, int(_session->listScroll) + rows));
         Changed();
+    } else if (input.wheelNotches() != 0.0f && screen.x > float(gameObject().engine().Service<Graphics>().screenSize().x) - L::RIGHT_WIDTH * scale) {
+        // Over the right panel the wheel moves the picker a row (two entries) a notch.
+        const int entries = static_cast<int>(std::lround(-input.wheelNotches() * 2.0f));
+        _session->pickerScroll = size_t(std::max(0, int(_session->pickerScroll) + entries));
+        Changed();
     }
     const bool blocked = _session->helpOpen || _dialog.kind != DialogKind::None;
     if (!blocked && _gesture == Gesture::None && PointerInView(screen)) {
         const bool primary = input.GetButtonDown(), secondary = input.GetSecondaryButtonDown();
         if (primary || secondary) {
+            _secondaryGesture = secondary && !primary;
             if (_session->mode == EditorMode::Formations)
                 FormationPress(_pointerWorld, secondary && !primary);
             else if (_session->mode == EditorMode::Phases && primary)
@@ -212,7 +215,8 @@ void EditorScreen::HandlePointer(InputSystem& input) {
         FormationDrag(_pointerWorld);
     else
         PhaseDrag(_pointerWorld);
-    const bool released = _gesture == Gesture::Erase ? !input.GetSecondaryButton() : !input.GetButton();
+    // The gesture ends when the button that began it lifts (the eraser tool drags with the left one).
+    const bool released = _secondaryGesture ? !input.GetSecondaryButton() : !input.GetButton();
     if (released) {
         if (_session->mode == EditorMode::Formations)
             FormationRelease(_pointerWorld);
@@ -335,13 +339,12 @@ void EditorScreen::FormationPress(glm::vec2 world, bool secondary) {
         case FormationTool::Erase:
             _gesture = Gesture::Erase;
             _stroke = {cell};
-            if (draft.BubbleAt(cell)) Run(FormationEdits::Erase(draft, cell));
             break;
         case FormationTool::Source:
             if (const std::optional<size_t> source = draft.SourceAt(glm::dvec2(world)))
                 Run(FormationEdits::RemoveSource(draft, *source));
             else
-                Run(FormationEdits::PlaceSource(draft, cell, SOURCE_RADIUS));
+                Run(FormationEdits::PlaceSource(draft, cell));
             break;
         case FormationTool::Star: Run(FormationEdits::MoveStar(draft, glm::dvec2(world))); break;
         case FormationTool::Fill: Run(FormationEdits::Fill(draft, cell, _session->colour)); break;
@@ -363,7 +366,6 @@ void EditorScreen::FormationDrag(glm::vec2 world) {
     if (_gesture == Gesture::Stroke || _gesture == Gesture::Erase) {
         if (std::find(_stroke.begin(), _stroke.end(), cell) != _stroke.end()) return;
         _stroke.push_back(cell);
-        if (_gesture == Gesture::Erase && doc->draft.BubbleAt(cell)) Run(FormationEdits::Erase(doc->draft, cell));
     }
 }
 
@@ -377,6 +379,11 @@ void EditorScreen::FormationRelease(glm::vec2 world) {
             Run(FormationEdits::Paint(draft, _stroke.front(), _session->colour));
         else
             Run(FormationEdits::PaintStroke(draft, _stroke, _session->colour));
+    } else if (_gesture == Gesture::Erase) {
+        // The eraser's drag is one step as well; a click or drag over empty cells does nothing.
+        const bool any = std::any_of(_stroke.begin(), _stroke.end(),
+                                     [&draft](LatticeCell cell) { return draft.BubbleAt(cell).has_value(); });
+        if (any) Run(FormationEdits::EraseStroke(draft, _stroke));
     } else if (_gesture == Gesture::Box) {
         const glm::dvec2 low(std::min(_pressWorld.x, world.x), std::min(_pressWorld.y, world.y));
         const glm::dvec2 high(std::max(_pressWorld.x, world.x), std::max(_pressWorld.y, world.y));
@@ -469,6 +476,7 @@ void EditorScreen::PhaseRelease(glm::vec2 world) {
 void EditorScreen::SetMode(EditorMode mode) {
     _session->mode = mode;
     _session->listScroll = 0;
+    _session->pickerScroll = 0;
     _session->pan = {0.0f, 0.0f};
     if (mode == EditorMode::Levels) _session->Levels();
     Changed();
@@ -544,9 +552,7 @@ void EditorScreen::Answer(bool ok) {
             if (formations) {
                 current = dialog.text;
                 s.Say("New formation " + dialog.text + ": paint it, then save (Ctrl+S)");
-                FormationDraft draft = FormationDraft::Empty(dialog.text);
-                draft.sources.front().radius = SOURCE_RADIUS;
-                s.SeedNew(std::move(draft));
+                s.SeedNew(FormationDraft::Empty(dialog.text));
                 // A formation is offered its colours in order: a new one the first only.
                 s.colour = 0;
             } else {
@@ -743,6 +749,11 @@ void EditorScreen::DrawHover() {
     if (_gesture == Gesture::Stroke) {
         // The stroke in progress, painted when the button lifts.
         for (const LatticeCell& cell : _stroke) _hover->Disc(glm::vec2(cell.Position()), 0.42f, paint.WithAlpha(0.7f));
+    } else if (_gesture == Gesture::Erase) {
+        // The bubbles the eraser's drag will take, when the button lifts.
+        for (const LatticeCell& cell : _stroke)
+            if (s.CurrentFormation()->draft.BubbleAt(cell))
+                _hover->Disc(glm::vec2(cell.Position()), 0.42f, UiKit::PROBLEM.WithAlpha(0.7f));
     } else if (_gesture == Gesture::Box) {
         _hover->RectOutline(glm::min(_pressWorld, _pointerWorld), glm::max(_pressWorld, _pointerWorld), 0.06f, CHOSEN);
     }
@@ -962,11 +973,19 @@ void EditorScreen::BuildFormationTools(Transform& p, float& y) {
             engine, p, s.PaletteColor(i).WithAlpha(available ? 1.0f : 0.25f), at, swatch,
             [this, i] { Act(EditorAction::Colour, '1' + i); }, i == s.colour);
         sw.name = "Swatch " + std::string(BUBBLE_COLOR_NAMES[size_t(i)]);
-        UiKit::Label(engine, p, std::to_string(i + 1) + " " + std::string(BUBBLE_COLOR_NAMES[size_t(i)]),
-                     at + glm::vec2(-10.0f, swatch + 4.0f), {swatch + 20.0f, 36.0f}, 22.0f,
+        // The files name a colour by its place in the set ("Blue"), the set draws it as it likes
+        // ("Amber"): both, so the swatch and the file's word meet.
+        const std::string identifier = std::to_string(i + 1) + " " + std::string(BUBBLE_COLOR_NAMES[size_t(i)]);
+        const std::string drawn = s.PaletteName(i);
+        UiKit::Label(engine, p, identifier, at + glm::vec2(-10.0f, swatch + 4.0f), {swatch + 20.0f, 36.0f}, 22.0f,
                      available ? UiKit::TEXT : UiKit::DIM_TEXT, TextAnchor::MiddleCenter);
+        if (!drawn.empty()) {
+            engine::Text& name = UiKit::Label(engine, p, drawn, at + glm::vec2(-10.0f, swatch + 36.0f),
+                                              {swatch + 20.0f, 32.0f}, 20.0f, UiKit::DIM_TEXT, TextAnchor::MiddleCenter);
+            name.gameObject().name = "Palette " + identifier + " drawn " + drawn;
+        }
     }
-    y += swatch + 60.0f;
+    y += swatch + 90.0f;
     const FormationTool tools[] = {FormationTool::Paint, FormationTool::Erase, FormationTool::Source,
                                    FormationTool::Star,  FormationTool::Fill,  FormationTool::Recolour,
                                    FormationTool::Select};
@@ -1019,22 +1038,50 @@ void EditorScreen::BuildPhaseTools(Transform& p, float& y) {
     }
     UiKit::Label(engine, p, "Add a formation at the middle:", {L::MARGIN, y}, {inner, 50.0f}, 30.0f, UiKit::DIM_TEXT);
     y += 56.0f;
-    const std::vector<std::string> formations = s.folder().Formations();
+    BuildPicker(p, y, s.folder().Formations(), 24, [this](const std::string& name) {
+        if (auto* phase = _session->CurrentPhase()) {
+            Run(PhaseEdits::AddPlacement(phase->draft, name, {0.0, 0.0}));
+            _session->placement = phase->draft.placements.size() - 1;
+        }
+    });
+}
+
+void EditorScreen::BuildPicker(Transform& p, float& y, const std::vector<std::string>& names, size_t page,
+                               const std::function<void(const std::string&)>& pick) {
+    Engine& engine = gameObject().engine();
+    EditorSession& s = *_session;
+    const float inner = L::RIGHT_WIDTH - 2 * L::MARGIN;
     const float half = (inner - L::GAP) * 0.5f;
-    size_t shown = 0;
-    for (const std::string& name : formations) {
-        if (shown == 24) break;
+    // The last page is a full one, so a wheel turned too far still shows the end of the list.
+    const size_t last = names.size() > page ? names.size() - page : 0;
+    s.pickerScroll = std::min(s.pickerScroll, last);
+    const size_t first = s.pickerScroll, end = std::min(names.size(), first + page);
+    for (size_t i = first; i < end; ++i) {
+        const size_t at = i - first;
+        const std::string name = names[i];
         UiKit::Button(engine, p, "+ " + name,
-                      {L::MARGIN + float(shown % 2) * (half + L::GAP), y + float(shown / 2) * 58.0f}, {half, 52.0f},
-                      [this, name] {
-                          if (auto* phase = _session->CurrentPhase()) {
-                              Run(PhaseEdits::AddPlacement(phase->draft, name, {0.0, 0.0}));
-                              _session->placement = phase->draft.placements.size() - 1;
-                          }
-                      });
-        ++shown;
+                      {L::MARGIN + float(at % 2) * (half + L::GAP), y + float(at / 2) * 58.0f}, {half, 52.0f},
+                      [pick, name] { pick(name); });
     }
-    y += float((shown + 1) / 2) * 58.0f + L::GAP;
+    y += float((end - first + 1) / 2) * 58.0f;
+    if (names.size() > page) {
+        UiKit::Label(engine, p,
+                     std::to_string(first + 1) + "-" + std::to_string(end) + " of " + std::to_string(names.size()) +
+                         " (wheel to scroll)",
+                     {L::MARGIN, y}, {inner - 2 * 150.0f - L::GAP, 52.0f}, 26.0f, UiKit::DIM_TEXT);
+        UiKit::Button(engine, p, "Earlier", {L::MARGIN + inner - 2 * 150.0f - L::GAP, y}, {150.0f, 52.0f},
+                      [this, page] {
+                          _session->pickerScroll = _session->pickerScroll > page ? _session->pickerScroll - page : 0;
+                          Changed();
+                      }, false, first > 0);
+        UiKit::Button(engine, p, "Later", {L::MARGIN + inner - 150.0f, y}, {150.0f, 52.0f},
+                      [this, page] {
+                          _session->pickerScroll += page;
+                          Changed();
+                      }, false, end < names.size());
+        y += 58.0f;
+    }
+    y += L::GAP;
 }
 
 void EditorScreen::BuildLevelTools(Transform& p, float& y) {
@@ -1087,20 +1134,11 @@ void EditorScreen::BuildLevelTools(Transform& p, float& y) {
     y += L::GAP;
     UiKit::Label(engine, p, "Add a phase after them:", {L::MARGIN, y}, {inner, 50.0f}, 30.0f, UiKit::DIM_TEXT);
     y += 56.0f;
-    const float half = (inner - L::GAP) * 0.5f;
-    size_t shown = 0;
-    for (const std::string& name : s.folder().Phases()) {
-        if (shown == 16) break;
-        UiKit::Button(engine, p, "+ " + name,
-                      {L::MARGIN + float(shown % 2) * (half + L::GAP), y + float(shown / 2) * 58.0f}, {half, 52.0f},
-                      [this, level, phases, name] {
-                          std::vector<std::string> more = phases;
-                          more.push_back(name);
-                          if (auto* levels = _session->Levels()) Run(LevelEdits::SetPhases(levels->draft, level, more));
-                      });
-        ++shown;
-    }
-    y += float((shown + 1) / 2) * 58.0f + L::GAP;
+    BuildPicker(p, y, s.folder().Phases(), 16, [this, level, phases](const std::string& name) {
+        std::vector<std::string> more = phases;
+        more.push_back(name);
+        if (auto* levels = _session->Levels()) Run(LevelEdits::SetPhases(levels->draft, level, more));
+    });
     // The playtest tool's figures of the level, read when asked for (they may be rewritten meanwhile).
     if (s.figuresShown != level) {
         UiKit::Button(engine, p, "Difficulty figures", {L::MARGIN, y}, {inner, 64.0f}, [this, level] {

@@ -87,6 +87,10 @@ private:
     void BuildPhaseTools(engine::Transform& panel, float& y);
     void BuildLevelTools(engine::Transform& panel, float& y);
     void BuildProblems(engine::Transform& panel, float y);
+    /// `page` of `names` as "+ name" buttons two a row from the session's pickerScroll, with
+    /// Earlier/Later buttons when they do not all fit; `pick` gets the name pressed.
+    void BuildPicker(engine::Transform& panel, float& y, const std::vector<std::string>& names, size_t page,
+                     const std::function<void(const std::string&)>& pick);
     void BuildDialog(engine::Transform& screen, float width);
     void RefreshWorld();
     void DrawFormationMarks();
@@ -113,6 +117,7 @@ private:
     // A press in the view, until its release.
     enum class Gesture { None, Stroke, Erase, Box, Drag };
     Gesture _gesture = Gesture::None;
+    bool _secondaryGesture = false;  // begun by the right button
     std::vector<LatticeCell> _stroke;
     glm::vec2 _pressWorld{0.0f};
     glm::vec2 _pointerWorld{0.0f};

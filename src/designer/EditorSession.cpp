@@ -55,6 +55,7 @@ EditorSession::EditorSession(const std::string& folder) : _folder(folder) {
         material.gloss = colour.gloss;
         _palette.push_back(std::make_shared<const BubbleData>(material, colour.splatterColor,
                                                               engine::Ref<engine::SceneObject>(), colour.symbol));
+        _paletteNames.push_back(colour.name);
     }
     if (_palette.empty()) {
         for (const auto& [name, colour] : BUBBLE_COLORS) {
@@ -75,6 +76,11 @@ EditorSession::EditorSession(const std::string& folder) : _folder(folder) {
 engine::Color EditorSession::PaletteColor(int index) const {
     if (_palette.empty() || index < 0) return engine::Color::White();
     return _palette[static_cast<size_t>(index) % _palette.size()]->Material().color;
+}
+
+std::string EditorSession::PaletteName(int index) const {
+    if (_paletteNames.empty() || index < 0) return "";
+    return _paletteNames[static_cast<size_t>(index) % _paletteNames.size()];
 }
 
 EditorSession::FormationDoc* EditorSession::Formation(const std::string& name) {

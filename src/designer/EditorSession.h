@@ -61,6 +61,9 @@ public:
     /// gives its identifiers colours from the set at random, so any mapping is one the player may see).
     const std::vector<std::shared_ptr<const BubbleData>>& palette() const { return _palette; }
     engine::Color PaletteColor(int index) const;
+    /// The name bubbles/BubbleSet.json gives colour `index` ("Amber" for the files' "Blue"), or ""
+    /// when the folder's set could not be read.
+    std::string PaletteName(int index) const;
 
     /// The open document of a file, read on first use; null when the file cannot be read (then
     /// `status` says why). An autosave newer than the file is taken in its place, with a note.
@@ -109,6 +112,8 @@ public:
     std::optional<size_t> figuresShown;
     /// The first row of the list shown.
     size_t listScroll = 0;
+    /// The first entry shown of the right panel's picker ("Add a formation", "Add a phase").
+    size_t pickerScroll = 0;
     /// The last thing the editor has to say: a refusal, a save's outcome.
     std::string status;
     bool statusIsProblem = false;
@@ -123,6 +128,7 @@ public:
 private:
     AssetFolder _folder;
     std::vector<std::shared_ptr<const BubbleData>> _palette;
+    std::vector<std::string> _paletteNames;
     std::map<std::string, std::unique_ptr<FormationDoc>> _formations;
     std::map<std::string, std::unique_ptr<PhaseDoc>> _phases;
     std::unique_ptr<LevelsDoc> _levels;

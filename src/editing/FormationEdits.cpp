@@ -138,6 +138,21 @@ Command FormationEdits::Erase(FormationDraft& draft, LatticeCell cell) {
     });
 }
 
+Command FormationEdits::EraseStroke(FormationDraft& draft, const std::vector<LatticeCell>& cells) {
+    return Make(draft, "Erase", [cells](FormationDraft& d) -> Refusal {
+        size_t erased = 0;
+        for (const LatticeCell cell : cells) {
+            const auto index = d.BubbleAt(cell);
+            if (!index) continue;
+            d.bubbles.erase(d.bubbles.begin() + static_cast<std::ptrdiff_t>(*index));
+            std::erase(d.selection, cell);
+            ++erased;
+        }
+        if (erased == 0) return std::string("no bubble under the eraser's stroke");
+        return std::nullopt;
+    });
+}
+
 Command FormationEdits::PaintStroke(FormationDraft& draft, const std::vector<LatticeCell>& cells, int colour) {
     return Make(draft, "Paint", [cells, colour](FormationDraft& d) -> Refusal {
         if (Refusal refused = CheckColour(d, colour)) return refused;

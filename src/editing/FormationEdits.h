@@ -24,6 +24,9 @@ public:
     /// A whole drag as one step: every cell of `cells` painted, in order; cells that cannot take a
     /// bubble (under a source) are passed over, and the stroke is refused only when none could.
     static Command PaintStroke(FormationDraft& draft, const std::vector<LatticeCell>& cells, int colour);
+    /// A whole eraser drag as one step: the bubble on every cell of `cells` taken away; empty cells
+    /// are passed over, and the stroke is refused only when none held a bubble.
+    static Command EraseStroke(FormationDraft& draft, const std::vector<LatticeCell>& cells);
 
     /// A source bubble of `radius` centred on `cell` (its offset kept from the source's position);
     /// refused where it would overlap a bubble.

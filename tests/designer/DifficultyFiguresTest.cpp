@@ -47,6 +47,21 @@ TEST(DifficultyFiguresTest, ALevelsRowsAreFoundByTheirColumnsNames) {
     EXPECT_EQ(DifficultyFigures::FileFor("/a/b/assets/"), "/a/b/docs/levels.csv");
 }
 
+// A row reads as a designer says it: counts and a percentage, whole shots without ".0"; a file
+// without a wins column has them told from the rate.
+TEST(DifficultyFiguresTest, ARowReadsAsWinsOfPlaysAndShots) {
+    struct Case {
+        DifficultyFigures::Row row;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {{"strong", "30", "0.9333", "30", "12.0", "28"}, "strong wins 28 of 30 (93 %), median 12 of 30 shots"},
+        {{"random", "20", "0.5000", "10", "7.5", ""}, "random wins 10 of 20 (50 %), median 7.5 of 10 shots"},
+        {{"weak", "0", "0", "10", "n/a", "0"}, "weak wins 0 of 0 plays, median n/a of 10 shots"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DifficultyFigures::Line(c.row), c.line);
+}
+
 class DifficultyFiguresViewTest : public EditorFixture {};
 
 // Shown on demand in the level view, from the file beside the asset folder; without it, saying so.
@@ -60,7 +75,8 @@ TEST_F(DifficultyFiguresViewTest, TheLevelViewShowsThemWhenAsked) {
     EXPECT_EQ(Session().figuresShown, size_t{0});
     const auto lines = DifficultyFigures::Describe(assets, 1);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_NE(lines[0].find("strong: wins 1.0000 of 30 plays, median 3.0 shots of 10"), std::string::npos);
+    EXPECT_EQ(lines[0], "strong wins 30 of 30 (100 %), median 3 of 10 shots");
+    EXPECT_EQ(lines[1], "random wins 29 of 30 (97 %), median 5 of 10 shots");
     KeepPicture("editor-level-figures");
 }
 

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <tuple>
 
+#include <nlohmann/json.hpp>
+
 #include "data/AssetLoader.h"
+#include "data/BubbleColorNames.h"
 #include "designer/EditorFixture.h"
 #include "editing/FormationDraft.h"
 #include "platform/input/InputSystem.h"
@@ -99,6 +104,21 @@ TEST_F(EditorTest, PaintDragEraseUndoRedoThenSaveAndReloadTheSameFile) {
     EXPECT_NE(output.find("all assets are valid"), std::string::npos) << output;
 }
 
+// Under each swatch the files' word for the colour and the name the bubble set draws it by, read
+// from the folder's own BubbleSet.json.
+TEST_F(EditorTest, ThePaletteNamesEachColourAsTheBubbleSetDoes) {
+    NewFormation("test_names");
+    std::ifstream file(std::filesystem::path(assets) / "bubbles" / "BubbleSet.json");
+    const nlohmann::json set = nlohmann::json::parse(file);
+    ASSERT_GE(set["bubbles"].size(), BUBBLE_COLOR_NAMES.size());
+    for (size_t i = 0; i < BUBBLE_COLOR_NAMES.size(); ++i) {
+        const std::string label = "Palette " + std::to_string(i + 1) + " " + std::string(BUBBLE_COLOR_NAMES[i]) +
+                                  " drawn " + set["bubbles"][i]["name"].get<std::string>();
+        EXPECT_TRUE(Screen().ScreenOfElement(label)) << label;
+    }
+    KeepPicture("editor-palette");
+}
+
 // Each tool by its key and a click on the painted ring; every change is one undo step that gives
 // the text back exactly.
 TEST_F(EditorTest, EachToolChangesTheFormationAndUndoesInOneStep) {
@@ -120,6 +140,12 @@ TEST_F(EditorTest, EachToolChangesTheFormationAndUndoesInOneStep) {
          [](const FormationDraft& d) {
              return std::all_of(d.bubbles.begin(), d.bubbles.end(), [](const auto& b) { return b.colour == 1; });
          }},
+        {"a right-button drag erases three bubbles", 'b', false,
+         [this] { Drag({Cell(2, 0), Cell(1, 1), Cell(0, 2)}, true); },
+         [](const FormationDraft& d) { return d.bubbles.size() == RING.size() - 3; }},
+        {"the eraser tool's drag erases three bubbles", 'e', false,
+         [this] { Drag({Cell(-1, 2), Cell(-2, 2), Cell(-2, 1)}); },
+         [](const FormationDraft& d) { return d.bubbles.size() == RING.size() - 3; }},
         {"a second source bubble", 'o', false, [this] { Click(Cell(4, -2)); },
          [](const FormationDraft& d) { return d.sources.size() == 2; }},
         {"the star moved", 't', false, [this] { Click(Cell(0, 1)); },
@@ -197,6 +223,50 @@ TEST_F(EditorTest, APhaseFormationIsDraggedToItsNewPlace) {
     EXPECT_NEAR(to.y, from.y - 0.5f, 0.05f);
     Key(KeyCode::Z, true);
     EXPECT_EQ(glm::vec2(doc->draft.placements[0].Position()), from);
+}
+
+// With seventy files more than a page holds, every one can still be picked: the Later button
+// pages the "Add a formation" and "Add a phase" pickers on to the last entry, the wheel back.
+TEST_F(EditorTest, ThePickersReachEveryEntryOfALongFolder) {
+    struct Case {
+        const char* name;
+        const char* folder;
+        const char* copied;  // a file of the folder, copied seventy times
+        char view;
+        const char* item;
+        std::function<size_t()> count;  // what a pick adds to
+    };
+    const std::vector<Case> cases = {
+        {"a formation into a phase", "formations", "ring", '2', "Button blocks",
+         [this] { return Session().CurrentPhase()->draft.placements.size(); }},
+        {"a phase into a level", "phases", "blocks", '3', "Button LEVEL 1",
+         [this] { return Session().Levels()->draft.Phases(0).size(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path folder = std::filesystem::path(assets) / c.folder;
+        for (int i = 0; i < 72; ++i)
+            std::filesystem::copy_file(folder / (std::string(c.copied) + ".json"),
+                                       folder / ("zz_many_" + std::to_string(10 + i) + ".json"));
+        Key(static_cast<KeyCode>(c.view), true);
+        ClickElement(c.item);
+        const size_t before = c.count();
+        const std::string last = "Button + zz_many_81";
+        for (int page = 0; page < 10 && !Screen().ScreenOfElement(last); ++page) ClickElement("Button Later");
+        ASSERT_TRUE(Screen().ScreenOfElement(last)) << "the last entry is never shown";
+        KeepPicture(std::string("editor-picker-") + c.folder);
+        EXPECT_FALSE(Screen().ScreenOfElement("Button + " + std::string(c.copied))) << "one page at a time";
+        ClickElement(last);
+        EXPECT_EQ(c.count(), before + 1) << Session().status;
+        auto& input = engine.Service<engine::InputSystem>();
+        input.Move(*Screen().ScreenOfElement(last));
+        Step();
+        for (int notch = 0; notch < 60; ++notch) {
+            input.Scroll(1.0f);
+            Step();
+        }
+        EXPECT_TRUE(Screen().ScreenOfElement("Button + " + std::string(c.copied))) << "the wheel scrolls back";
+    }
 }
 
 // Duplicate makes the file; Delete asks first, and Esc keeps the file.

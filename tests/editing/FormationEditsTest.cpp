@@ -99,6 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
              [](FormationDraft& d) {
                  return FormationEdits::PaintStroke(d, {{2, 1}, {3, 0}, {1, -1}}, BLUE);
              }},
+        Case{"EraseStroke", nullptr,
+             [](FormationDraft& d) {
+                 return FormationEdits::EraseStroke(d, {{1, 1}, {4, 4}, {2, 0}});
+             }},
         Case{"PlaceSource", nullptr,
              [](FormationDraft& d) {
                  return FormationEdits::PlaceSource(d, {3, -2});
@@ -183,6 +187,11 @@ INSTANTIATE_TEST_SUITE_P(
                     return FormationEdits::PaintStroke(d, {{0, 0}, {0, 1}}, RED);
                 },
                 "under a source bubble"},
+        Refusal{"EraseStrokeOverNoBubble",
+                [](FormationDraft& d) {
+                    return FormationEdits::EraseStroke(d, {{4, 4}, {5, 4}});
+                },
+                "no bubble"},
         Refusal{"SourceOnABubble",
                 [](FormationDraft& d) {
                     return FormationEdits::PlaceSource(d, {1, 2});
@@ -268,6 +277,20 @@ TEST(FormationEdits, AStrokeIsOneUndoStep) {
     ASSERT_FALSE(history.Do(FormationEdits::PaintStroke(draft, {{2, 1}, {3, 0}, {3, 1}, {4, 0}}, RED)));
     EXPECT_EQ(draft.bubbles.size(), 8u);
     EXPECT_EQ(history.UndoName(), "Paint");
+    ASSERT_TRUE(history.Undo());
+    EXPECT_EQ(draft.ToJson(), SMALL);
+    EXPECT_FALSE(history.CanUndo());
+}
+
+// An eraser drag is one step too: the cells it crosses lose their bubbles, empty ones are passed
+// over, and one Undo puts every bubble back.
+TEST(FormationEdits, AnEraserStrokeIsOneUndoStep) {
+    FormationDraft draft = Small();
+    EditHistory history;
+    ASSERT_FALSE(history.Do(FormationEdits::EraseStroke(draft, {{-1, 2}, {3, 3}, {0, 2}, {1, 1}})));
+    EXPECT_EQ(draft.bubbles.size(), 1u);
+    EXPECT_EQ(ColourAt(draft, {2, 0}), BLUE);
+    EXPECT_EQ(history.UndoName(), "Erase");
     ASSERT_TRUE(history.Undo());
     EXPECT_EQ(draft.ToJson(), SMALL);
     EXPECT_FALSE(history.CanUndo());
