@@ -2,7 +2,7 @@
 # include those and everything they may include, never anything above. src/CMakeLists.txt builds
 # one library per layer from this table, and cmake/CheckLayers.cmake (a test) scans the includes
 # against it.
-set(BUBBLES_LAYERS platform data bubbles levels shooter game presentation tutorials reporting editor scenes app)
+set(BUBBLES_LAYERS platform data bubbles levels shooter game presentation tutorials reporting editor scenes playtest app)
 set(BUBBLES_LAYER_platform_BELOW "")
 set(BUBBLES_LAYER_data_BELOW platform)
 set(BUBBLES_LAYER_bubbles_BELOW data)
@@ -15,6 +15,8 @@ set(BUBBLES_LAYER_reporting_BELOW game)
 # The level editor's aids: built only with BUBBLES_EDITOR_AIDS, and never part of the game program.
 set(BUBBLES_LAYER_editor_BELOW presentation)
 set(BUBBLES_LAYER_scenes_BELOW presentation tutorials reporting)
+# The playtest bot and its figures: plays the built game through its touch input.
+set(BUBBLES_LAYER_playtest_BELOW scenes)
 set(BUBBLES_LAYER_app_BELOW scenes)
 
 # Every layer `layer` may include (itself not counted), into `out`.
