@@ -137,7 +137,7 @@ std::optional<Bot::Aim> Bot::Strongest(bool toWin) const {
     auto score = [toWin](Ends ends) {
         switch (ends) {
             case Ends::Source: return toWin ? 3 : -1;
-            case Ends::OwnColour: return toWin ? 2 : 1;
+            case Ends::OwnColour: return toWin ? 2 : 0;
             case Ends::Bubble: return 1;
             default: return -1;
         }

@@ -61,8 +61,8 @@ public:
 
     /// The strategy's aim for the loaded projectile; nothing when no aim reaches anything.
     std::optional<Aim> Choose();
-    /// The strong aim that never reaches a source (a bubble of the loaded colour first): for
-    /// spending shots without winning.
+    /// The aim that never reaches a source, onto a bubble of another colour where it can (so
+    /// nothing pops): for spending shots without winning.
     std::optional<Aim> ChooseMiss() const;
     /// Where the loaded projectile would go along the unit `direction` from the firing point.
     Aim Predict(glm::vec2 direction) const;
@@ -79,7 +79,6 @@ public:
     int shotsFired() const { return _shotsFired; }
 
 private:
-    enum class Score { Miss, Sticks, OwnColour, Source };
     struct Scanned {
         Aim aim;
         float degrees;

@@ -1,26 +1,26 @@
 #pragma once
 #include <optional>
 
-#include <glm/glm.hpp>
-
 #include "platform/events/Connections.h"
+#include "playtest/Bot.h"
 #include "support/ShootingFixture.h"
 
 namespace testing_support {
 
-/// The shipped game, played through its touch input as a player would: for every shot the aim is
-/// chosen by asking the live scene where the loaded projectile would go.
+/// The shipped game, played through its touch input as a player would, by the playtest bot (its
+/// strong aim: the game's own tool plays the same way).
 class PlayingFixture : public ShootingFixture {
 protected:
     PlayingFixture();
 
-    /// The aim for the loaded projectile: a straight path or a rebound onto a source if there is
-    /// one, else onto a bubble of its own colour, else anything it sticks to; the world point to
-    /// drag to is along that direction. With `toWin` false it never aims at a source.
-    std::optional<glm::vec2> ChooseAim(bool toWin = true) const;
-    /// Drags from above the shooter to `aim` and lifts there, then waits for the shot to land
+    /// Waits until a shot would fly the line the bot predicts (see playtest::Bot), then the strong
+    /// aim for the loaded projectile: a straight path or a rebound onto a source if there is one,
+    /// else onto a bubble of its own colour, else anything it sticks to. With `toWin` false it never
+    /// aims at a source. Nothing when the level is not in play or no aim reaches anything.
+    std::optional<playtest::Bot::Aim> ChooseAim(bool toWin = true);
+    /// Drags from above the shooter along `aim` and lifts there, then waits for the shot to land
     /// and its chain reaction to run its course.
-    void DragAndRelease(glm::vec2 aim);
+    void DragAndRelease(const playtest::Bot::Aim& aim);
     /// Shoots with ChooseAim until the level is won or the shots run out; the shots fired.
     int PlayToTheEnd();
     /// Spends every shot of the level without ever reaching its source.
@@ -33,6 +33,7 @@ protected:
 
     int collected = 0;
     int sources = 0;
+    playtest::Bot bot{engine, playtest::Strategy{}, 1, DT};
 
 private:
     engine::Connections _connections;
