@@ -11,7 +11,7 @@ CLANG_TIDY ?= clang-tidy-14
 # Our own sources: the ones .clang-format and .clang-tidy speak for.
 SOURCES = $(shell find src tests bench fuzz -name '*.cpp' -o -name '*.h' | sort)
 
-.PHONY: all deps build run test sanitize fuzz bench format format-check tidy clean web serve-web test-web
+.PHONY: all deps build run test sanitize fuzz bench format format-check tidy clean web serve-web test-web level-figures
 
 all: build
 
@@ -49,6 +49,13 @@ fuzz: deps
 
 bench: build
 	./$(BUILD_DIR)/bench/bubbles_bench
+
+# The figures docs/levels.md shows: every level of the catalogue played LEVEL_SEEDS times by each
+# bot, in JOBS processes, into docs/levels.csv and docs/levels-curve.png; the table on the terminal.
+LEVEL_SEEDS ?= 30
+level-figures: build
+	./$(BUILD_DIR)/tools/playtest/bubbles-playtest --seeds $(LEVEL_SEEDS) --jobs $(JOBS) \
+		--csv docs/levels.csv --plot docs/levels-curve.png
 
 # Lays every source out as .clang-format says, in place.
 format: deps

@@ -54,6 +54,8 @@ std::vector<LevelFigures> LevelFigures::Summarise(const std::vector<PlayRecord>&
             figures.phasesClearedByFirstShot += play->phasesClearedByFirstShot;
             figures.softLocks += play->softLock ? 1 : 0;
             figures.blindShots += play->blindShots;
+            figures.sourceAims += play->sourceAims;
+            figures.sourceAimsMissed += play->sourceAimsMissed;
             figures.frames += play->frames;
         }
         figures.medianShots = Median(shots);
@@ -90,13 +92,15 @@ std::string LevelFigures::Table(const std::vector<LevelFigures>& figures) {
 std::string LevelFigures::Csv(const std::vector<LevelFigures>& figures) {
     std::string out =
         "level,strategy,plays,wins,win_rate,shots_allowed,median_shots,shots_over_strong_median,median_seconds,"
-        "phases_reached,phases_cleared_by_first_shot,first_shot_share,soft_locks,blind_shots,frames\n";
+        "phases_reached,phases_cleared_by_first_shot,first_shot_share,soft_locks,blind_shots,frames,source_aims,"
+        "source_aims_missed\n";
     for (const LevelFigures& f : figures) {
         const std::string ratio = f.shotsOverStrong ? Format("%.3f", *f.shotsOverStrong) : std::string();
-        out += Format("%d,%s,%u,%u,%.4f,%u,%.1f,%s,%.2f,%u,%u,%.4f,%u,%u,%llu\n", f.level, f.strategy.Name().c_str(),
-                      f.plays, f.wins, f.WinRate(), f.shotsAllowed, f.medianShots, ratio.c_str(), f.medianSeconds,
-                      f.phasesReached, f.phasesClearedByFirstShot, f.FirstShotShare(), f.softLocks, f.blindShots,
-                      static_cast<unsigned long long>(f.frames));
+        out +=
+            Format("%d,%s,%u,%u,%.4f,%u,%.1f,%s,%.2f,%u,%u,%.4f,%u,%u,%llu,%u,%u\n", f.level, f.strategy.Name().c_str(),
+                   f.plays, f.wins, f.WinRate(), f.shotsAllowed, f.medianShots, ratio.c_str(), f.medianSeconds,
+                   f.phasesReached, f.phasesClearedByFirstShot, f.FirstShotShare(), f.softLocks, f.blindShots,
+                   static_cast<unsigned long long>(f.frames), f.sourceAims, f.sourceAimsMissed);
     }
     return out;
 }

@@ -26,6 +26,8 @@ struct LevelFigures {
     uint32_t phasesClearedByFirstShot = 0;
     uint32_t softLocks = 0;
     uint32_t blindShots = 0;
+    uint32_t sourceAims = 0;
+    uint32_t sourceAimsMissed = 0;
     uint64_t frames = 0;
 
     float WinRate() const { return plays ? static_cast<float>(wins) / static_cast<float>(plays) : 0.0f; }

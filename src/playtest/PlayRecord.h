@@ -26,6 +26,10 @@ struct PlayRecord {
     uint32_t phasesClearedByFirstShot = 0;
     /// Shots for which the strategy found no aim that reaches anything (then it shot straight up).
     uint32_t blindShots = 0;
+    /// Shots whose predicted line (the aim line's) ended on a source, and those of them after
+    /// which no source went: where the line and the shot disagreed.
+    uint32_t sourceAims = 0;
+    uint32_t sourceAimsMissed = 0;
     uint64_t frames = 0;
 };
 

@@ -46,6 +46,8 @@ PlayRecord Playthrough::Play(const GameAssets& assets, int32_t level, const Stra
         shotsThisPhase = 0;
     });
     connections += BubbleShooter::OnProjectileShot.Subscribe([&] { ++shotsThisPhase; });
+    uint32_t sourcesGone = 0;
+    connections += BubbleFormation::OnSourceDestroyed.Subscribe([&] { ++sourcesGone; });
 
     engine.LoadSceneNow(1);
     engine.Frame(FrameSeconds);
@@ -70,8 +72,13 @@ PlayRecord Playthrough::Play(const GameAssets& assets, int32_t level, const Stra
             ++record.blindShots;
             aim = bot.Predict({0.0f, 1.0f});
         }
+        const uint32_t sourcesBefore = sourcesGone;
         bot.Fire(*aim);
         bot.WaitForRest(static_cast<int>(capFrames - std::min(capFrames, frames())));
+        if (aim->ends == Bot::Ends::Source) {
+            ++record.sourceAims;
+            if (sourcesGone == sourcesBefore) ++record.sourceAimsMissed;
+        }
     }
     // The loss or win of the last shot is settled at the end of the frame that decided it.
     record.won = manager->State() == GameState::Won;

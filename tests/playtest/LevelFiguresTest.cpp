@@ -65,7 +65,7 @@ TEST(LevelFiguresTest, SummarisesEachLevelAndStrategyAgainstTheStrongMedian) {
     // No strong plays of level 2: no ratio to give.
     EXPECT_EQ(figures[2].level, 2);
     EXPECT_FALSE(figures[2].shotsOverStrong);
-    EXPECT_NE(LevelFigures::Csv(figures).find("\n2,casual,1,0,0.0000,20,20.0,,30.00,2,0,0.0000,0,0,0\n"),
+    EXPECT_NE(LevelFigures::Csv(figures).find("\n2,casual,1,0,0.0000,20,20.0,,30.00,2,0,0.0000,0,0,0,0,0\n"),
               std::string::npos)
         << LevelFigures::Csv(figures);
 }

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -27,6 +28,7 @@
 #include "platform/Log.h"
 #include "platform/storage/AssetFolder.h"
 #include "platform/storage/KeyValueStore.h"
+#include "playtest/CurvePlot.h"
 #include "playtest/LevelFigures.h"
 #include "playtest/PlayRecord.h"
 #include "playtest/Playthrough.h"
@@ -45,6 +47,7 @@ struct Options {
     std::vector<int32_t> levels;  // empty: every level of the catalogue
     std::vector<Strategy> strategies;
     uint32_t seeds = 10;
+    uint32_t firstSeed = 1;
     size_t jobs = std::max(1u, std::thread::hardware_concurrency());
     std::optional<std::string> csv;
     std::optional<std::string> plot;
@@ -126,10 +129,11 @@ Chunk ParseChunk(const std::string& text) {
 
 std::string RecordLine(const PlayRecord& r) {
     char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "play %d %u %d %d %u %u %.9g %u %u %u %u %u %llu %s", r.level, r.seed,
+    std::snprintf(buffer, sizeof buffer, "play %d %u %d %d %u %u %.9g %u %u %u %u %u %llu %u %u %s", r.level, r.seed,
                   r.won ? 1 : 0, r.softLock ? 1 : 0, r.shotsAllowed, r.shots, static_cast<double>(r.seconds), r.phases,
                   r.phasesReached, r.phasesCleared, r.phasesClearedByFirstShot, r.blindShots,
-                  static_cast<unsigned long long>(r.frames), r.strategy.Name().c_str());
+                  static_cast<unsigned long long>(r.frames), r.sourceAims, r.sourceAimsMissed,
+                  r.strategy.Name().c_str());
     return buffer;
 }
 
@@ -143,7 +147,8 @@ std::optional<PlayRecord> ReadRecord(const std::string& line) {
     unsigned long long frames = 0;
     if (!(in >> word) || word != "play") return std::nullopt;
     if (!(in >> r.level >> r.seed >> won >> soft >> r.shotsAllowed >> r.shots >> r.seconds >> r.phases >>
-          r.phasesReached >> r.phasesCleared >> r.phasesClearedByFirstShot >> r.blindShots >> frames >> strategy))
+          r.phasesReached >> r.phasesCleared >> r.phasesClearedByFirstShot >> r.blindShots >> frames >> r.sourceAims >>
+          r.sourceAimsMissed >> strategy))
         return std::nullopt;
     const std::optional<Strategy> parsed = Strategy::Parse(strategy);
     if (!parsed) return std::nullopt;
@@ -180,6 +185,11 @@ public:
         if (done > 0 && done < _total)
             line +=
                 ", about " + Clock(elapsed * static_cast<double>(_total - done) / static_cast<double>(done)) + " left";
+        if (done > 0 && elapsed > 0.0) {
+            char rate[48];
+            std::snprintf(rate, sizeof rate, " (%.1f plays a second)", static_cast<double>(done) / elapsed);
+            line += rate;
+        }
         if (_terminal)
             std::fprintf(stderr, "\r%s\033[K%s", line.c_str(), last ? "\n" : "");
         else
@@ -260,8 +270,9 @@ int RunSweep(const Options& options, const GameAssets& assets, const char* argv0
     std::vector<Chunk> chunks;
     for (int32_t level : levels)
         for (const Strategy& strategy : options.strategies)
-            for (uint32_t first = 1; first <= options.seeds; first += perChunk)
-                chunks.push_back({level, strategy, first, std::min(options.seeds, first + perChunk - 1)});
+            for (uint32_t i = 0; i < options.seeds; i += perChunk)
+                chunks.push_back({level, strategy, options.firstSeed + i,
+                                  options.firstSeed + std::min(options.seeds, i + perChunk) - 1});
 
     std::fprintf(stderr, "playtest: %zu levels x %zu strategies x %u seeds = %zu plays in %zu processes\n",
                  levels.size(), options.strategies.size(), options.seeds, total, std::min(options.jobs, chunks.size()));
@@ -316,9 +327,13 @@ int RunSweep(const Options& options, const GameAssets& assets, const char* argv0
 
     uint64_t frames = 0;
     size_t softLocks = 0;
+    uint64_t sourceAims = 0;
+    uint64_t sourceAimsMissed = 0;
     for (const PlayRecord& r : records) {
         frames += r.frames;
         softLocks += r.softLock ? 1 : 0;
+        sourceAims += r.sourceAims;
+        sourceAimsMissed += r.sourceAimsMissed;
     }
     const double wall = progress.Elapsed();
     if (!records.empty() && busySeconds > 0.0)
@@ -327,9 +342,21 @@ int RunSweep(const Options& options, const GameAssets& assets, const char* argv0
                      "(%.0f frames a second per process)\n",
                      records.size(), wall, static_cast<double>(records.size()) / wall,
                      static_cast<double>(records.size()) / busySeconds, static_cast<double>(frames) / busySeconds);
-    if (softLocks > 0)
-        std::fprintf(stderr, "playtest: %zu plays soft-locked (the level never ended): see the soft-locks column\n",
+    if (sourceAimsMissed > 0)
+        std::fprintf(stderr,
+                     "playtest: %llu of %llu shots whose aim line ended on a source destroyed none (the line and the "
+                     "shot disagreed; source_aims_missed in the CSV gives them per level)\n",
+                     static_cast<unsigned long long>(sourceAimsMissed), static_cast<unsigned long long>(sourceAims));
+    if (softLocks > 0) {
+        std::fprintf(stderr, "playtest: %zu plays soft-locked (the level never ended); each plays again alone with:\n",
                      softLocks);
+        size_t listed = 0;
+        for (const PlayRecord& r : records)
+            if (r.softLock && listed++ < 20)
+                std::fprintf(stderr,
+                             "  bubbles-playtest --levels %d --strategies %s --first-seed %u --seeds 1 --jobs 1\n",
+                             r.level, r.strategy.Name().c_str(), r.seed);
+    }
 
     int status = 0;
     if (options.csv) {
@@ -338,6 +365,15 @@ int RunSweep(const Options& options, const GameAssets& assets, const char* argv0
         out.close();
         if (!out) {
             std::fprintf(stderr, "playtest: could not write the figures to %s\n", options.csv->c_str());
+            status = 1;
+        }
+    }
+    if (options.plot) {
+        try {
+            playtest::CurvePlot::Write(figures, options.strategies, *options.plot);
+            std::fprintf(stderr, "playtest: the curve is drawn in %s\n", options.plot->c_str());
+        } catch (const std::runtime_error& e) {
+            std::fprintf(stderr, "playtest: --plot: %s\n", e.what());
             status = 1;
         }
     }
@@ -378,6 +414,17 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
            "Plays per level and strategy: play i runs with seed i (default 10)")
         ->type_name("N");
     app.add_option_function<std::string>(
+           "--first-seed",
+           [&](const std::string& text) {
+               if (!ReadWhole(text, options.firstSeed))
+                   throw CLI::ValidationError("--first-seed",
+                                              "expected a seed, a whole number from 0 to 4294967295, "
+                                              "found '" +
+                                                  text + "'");
+           },
+           "The seed of the first play (default 1): the plays run seeds S to S + N - 1")
+        ->type_name("S");
+    app.add_option_function<std::string>(
            "--jobs",
            [&](const std::string& text) {
                if (!ReadWhole(text, options.jobs) || options.jobs < 1 || options.jobs > 1024)
@@ -387,6 +434,9 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
            "Processes playing side by side (default: the machine's cores)")
         ->type_name("J");
     app.add_option("--csv", options.csv, "Write every figure to FILE, a row per level and strategy")->type_name("FILE");
+    app.add_option("--plot", options.plot,
+                   "Draw the curve into FILE.png: each level's shots over the strong bot's median, and the win rates")
+        ->type_name("FILE.png");
     // Started by the sweep itself, once per chunk: prints a line per play.
     app.add_option("--worker", options.worker)->group("");
 
@@ -399,6 +449,11 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
         return 2;
     }
 
+    if (uint64_t{options.firstSeed} + options.seeds - 1 > std::numeric_limits<uint32_t>::max()) {
+        std::fprintf(stderr, "bubbles-playtest: --first-seed %u with --seeds %u runs past the last seed, 4294967295\n",
+                     options.firstSeed, options.seeds);
+        return 2;
+    }
     std::optional<Chunk> chunk;
     try {
         if (options.worker) chunk = ParseChunk(*options.worker);
