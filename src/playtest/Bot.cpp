@@ -65,6 +65,17 @@ bool Bot::InPlay() const {
 
 glm::vec2 Bot::FiringPoint() const { return glm::vec2(Magazine()->transform().position()); }
 
+glm::vec2 Bot::LaunchPoint() const {
+    const engine::Component* loaded = ComponentOf(Magazine()->TopBubble());
+    const glm::vec2 slot = FiringPoint();
+    if (!loaded) return slot;
+    // The magazine's own glide, frame by frame (BubbleMagazine::DisplayTheQueue).
+    const float share = std::clamp(_frameSeconds * BubbleMagazine::GlidePerSecond, 0.0f, 1.0f);
+    glm::vec2 at(loaded->transform().position());
+    for (int i = 0; i < GlideFramesBeforeTheShot; ++i) at += (slot - at) * share;
+    return at;
+}
+
 bool Bot::ReadyToAim() const {
     if (!InPlay()) return false;
     const BubbleShooter& shooter = *Shooter();
@@ -98,7 +109,7 @@ bool Bot::WaitUntilReady(int maxFrames) {
 
 Bot::Aim Bot::Predict(glm::vec2 direction) const {
     Aim aim;
-    aim.origin = FiringPoint();
+    aim.origin = LaunchPoint();
     aim.direction = direction;
     BubbleShooter* shooter = Shooter();
     auto* line = shooter ? shooter->GetComponent<BubbleShooterProjectionLine>() : nullptr;

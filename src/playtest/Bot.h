@@ -25,13 +25,15 @@ namespace playtest {
 /// camera has ended its glide onto the phase being played (a level of several phases glides one
 /// second per phase, and until then the bottom wall stands between the shooter and the bubbles),
 /// no phase slides or waits to slide, no chain reaction runs, nothing is in flight, and the loaded
-/// projectile sits in its slot at the magazine, the fixed point the shot leaves from.
+/// projectile has (all but) arrived in its slot at the magazine. It predicts the line from where
+/// the shot will leave, along the direction the shooter measures from the magazine's fixed point.
 class Bot {
 public:
     /// What an aim is predicted to do.
     enum class Ends { Nothing, Bursts, Bubble, OwnColour, Source };
     struct Aim {
-        /// The magazine's firing point and the unit direction the shot leaves it along.
+        /// Where the shot will leave from, and the unit direction it leaves along (the shooter
+        /// aims from the magazine's fixed point towards the drag, so the drag lies along it from there).
         glm::vec2 origin{0.0f};
         glm::vec2 direction{0.0f, 1.0f};
         Ends ends = Ends::Nothing;
@@ -39,9 +41,12 @@ public:
         std::optional<glm::vec2> landing;
     };
 
-    /// How far from its slot the loaded projectile may still be when the bot aims: the line
-    /// then starts within this of where the shot leaves.
+    /// How far from its slot the loaded projectile may still be when the bot aims, as a player
+    /// waits for the next bubble to arrive.
     static constexpr float SettledDistance = 0.01f;
+    /// Frames of the loaded projectile's glide between an aim and its shot leaving: Fire presses,
+    /// drags and releases in three frames, and the release's frame fires before that frame's glide.
+    static constexpr int GlideFramesBeforeTheShot = 2;
     /// How far from the magazine the drag ends: far enough above the shooter's aiming threshold
     /// for every aim the bot takes (10 degrees up gives 1.04 units).
     static constexpr float DragReach = 6.0f;
@@ -86,7 +91,11 @@ private:
     /// Every quarter degree from 15 to 165, predicted.
     std::vector<Scanned> Scan() const;
     std::optional<Aim> Strongest(bool toWin) const;
+    /// The magazine's fixed point, which the shooter aims from.
     glm::vec2 FiringPoint() const;
+    /// Where the loaded projectile will be when the shot leaves: it is still gliding into its slot,
+    /// and a guarded source's gap is narrower than what it has left to go.
+    glm::vec2 LaunchPoint() const;
     float Uniform(float low, float high);
     void Step();
 

@@ -115,7 +115,7 @@ BubbleBomb* BubbleMagazine::SpawnBomb() {
 }
 
 void BubbleMagazine::DisplayTheQueue() {
-    const float t = std::clamp(engine::Time::deltaTime() * 3.0f, 0.0f, 1.0f);
+    const float t = std::clamp(engine::Time::deltaTime() * GlidePerSecond, 0.0f, 1.0f);
     const glm::vec3 anchor = transform().position();
     float slot = 0.0f;
     for (const auto& loaded : _queue) {

@@ -25,6 +25,10 @@ class Rigidbody2D;
 /// shooter and parents the projectiles it loads until they are fired.
 class BubbleMagazine : public engine::Behaviour<BubbleMagazine> {
 public:
+    /// How fast a loaded projectile glides to its slot: each frame it covers this many times the
+    /// frame's game time of the way left (at most all of it).
+    static constexpr float GlidePerSecond = 3.0f;
+
     /// Every write of the shot count, with the new value, changed or not.
     static inline engine::OwnedEvent<BubbleMagazine, uint32_t> OnCountChanged;
 

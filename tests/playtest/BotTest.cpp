@@ -88,7 +88,7 @@ TEST_P(BotTest, TheShotFliesTheLineTheBotPredicted) {
     EXPECT_NEAR(last->cameraY, last->phaseY, 0.001f) << "the camera or the phase was still moving";
     const float off = glm::degrees(std::acos(std::clamp(glm::dot(last->direction, aim.direction), -1.0f, 1.0f)));
     EXPECT_LT(off, 0.001f) << "the shot left " << off << " degrees off the predicted line";
-    EXPECT_LE(glm::distance(last->from, aim.origin), Bot::SettledDistance);
+    EXPECT_LT(glm::distance(last->from, aim.origin), 0.0001f) << "the shot left from elsewhere than the line starts";
     EXPECT_EQ(sources, sourcesBefore + 1) << "the predicted source was not reached";
 }
 
