@@ -22,8 +22,14 @@ namespace {
 using namespace testing_support;
 
 /// Sized for a two-core machine: every level's plays together stay well under two minutes there.
+/// Under the sanitizers, which play several times slower, one seed a level still runs every path
+/// the three do.
 constexpr int Shares = 10;
+#ifdef BUBBLES_SANITIZED
+constexpr uint32_t Seeds = 1;
+#else
 constexpr uint32_t Seeds = 3;
+#endif
 
 GameAssets Load(const std::string& folder) {
     GameAssets assets;
@@ -52,7 +58,7 @@ std::vector<std::string> Unwon(const GameAssets& assets, const std::vector<int32
                             " of " + std::to_string(play.phases) + " phases cleared after " +
                             std::to_string(play.shots) + " of " + std::to_string(play.shotsAllowed) +
                             " shots (bubbles-playtest --levels " + std::to_string(level) +
-                            " --strategies strong --seeds " + std::to_string(Seeds) + " plays it again)");
+                            " --strategies strong --first-seed " + std::to_string(seed) + " --seeds 1 plays it again)");
         }
     std::filesystem::remove_all(folder);
     return unwon;

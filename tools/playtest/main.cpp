@@ -267,10 +267,12 @@ int RunSweep(const Options& options, const GameAssets& assets, const char* argv0
     const size_t total = levels.size() * options.strategies.size() * options.seeds;
     const size_t wanted = std::max<size_t>(1, total / (options.jobs * 4));
     const uint32_t perChunk = static_cast<uint32_t>(std::clamp<size_t>(wanted, 1, options.seeds));
+    // Every level's first seeds before any level's later ones: later levels take longer, so the
+    // time left is guessed from a fair mix all along, and the long ones do not all come last.
     std::vector<Chunk> chunks;
-    for (int32_t level : levels)
-        for (const Strategy& strategy : options.strategies)
-            for (uint32_t i = 0; i < options.seeds; i += perChunk)
+    for (uint32_t i = 0; i < options.seeds; i += perChunk)
+        for (int32_t level : levels)
+            for (const Strategy& strategy : options.strategies)
                 chunks.push_back({level, strategy, options.firstSeed + i,
                                   options.firstSeed + std::min(options.seeds, i + perChunk) - 1});
 
