@@ -640,7 +640,7 @@ private:
         if (number <= records.size()) {
             record = &records[number - 1];
         } else if (rotationCount > 0) {
-            record = &records[initialCount + (number - initialCount - 1) % rotationCount];
+            record = &records[LevelCatalogueAsset::PlayedLevel(number, initialCount, rotationCount) - 1];
             level += " (" + LevelCatalogueAsset::Label(record->number) + " again)";
         } else {
             reader.Warn(entry.PointerOf("levelToForce"), level + " is never played (" + std::to_string(initialCount) +

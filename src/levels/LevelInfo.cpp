@@ -23,8 +23,9 @@ void LevelInfo::Initialize(int32_t levelAsInt, const ForcedBubblesLevelInfo* for
             }
     }
 
-    // An empty forced order leaves the last one this record received.
-    if (forcedBubbles && !forcedBubbles->bubblesOrder.empty()) ForcedShooterBubbles = forcedBubbles->bubblesOrder;
+    // Set afresh every time: a rotation record is played under several level numbers, and only the
+    // number named in the forced entry gets its order (and with it its shot count and no bombs).
+    ForcedShooterBubbles = forcedBubbles ? forcedBubbles->bubblesOrder : std::vector<engine::Color>{};
 }
 
 uint32_t LevelInfo::BubblesCount() const {

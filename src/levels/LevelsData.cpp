@@ -5,6 +5,7 @@
 
 #include "data/GameData.h"
 #include "data/LevelCatalogueAsset.h"
+#include "platform/Random.h"
 
 LevelInfo& LevelsData::GetLevelInfo() {
     // A hand-edited store may hold the largest count there is; its level number must still fit.
@@ -12,12 +13,17 @@ LevelInfo& LevelsData::GetLevelInfo() {
     // A replay never goes past the progress, which an editing tool may have lowered since.
     const int32_t finished = _replayLevel && *_replayLevel >= 1 ? std::min(*_replayLevel - 1, progress) : progress;
     const int32_t level = finished + 1;
-    LevelInfo* chosen = &initialLevels.front();
     const size_t initialCount = initialLevels.size();
-    if (static_cast<int64_t>(level) <= static_cast<int64_t>(initialCount)) {
-        chosen = &initialLevels[static_cast<size_t>(finished)];
-    } else if (!mainRotation.empty()) {
-        chosen = &mainRotation[(static_cast<size_t>(finished) - initialCount) % mainRotation.size()];
+    const size_t played =
+        LevelCatalogueAsset::PlayedLevel(static_cast<size_t>(level), initialCount, mainRotation.size());
+    LevelInfo& chosen = played <= initialCount ? initialLevels[played - 1] : mainRotation[played - initialCount - 1];
+
+    // A level played again under a later number draws its own colours, bombs and shooter order:
+    // the cycle's number is stirred into the shared generator, so a seeded run of level 61 is not
+    // level 41 once more, and the same seed still replays level 61 exactly.
+    if (static_cast<size_t>(level) > initialCount + mainRotation.size()) {
+        const auto draw = static_cast<uint32_t>(engine::Random::Range(0, std::numeric_limits<int>::max()));
+        engine::Random::InitState(draw ^ (static_cast<uint32_t>(level) * 0x9E3779B9u));
     }
 
     const ForcedBubblesLevelInfo* forced = nullptr;
@@ -26,8 +32,8 @@ LevelInfo& LevelsData::GetLevelInfo() {
             forced = &entry;
             break;
         }
-    chosen->Initialize(level, forced);
-    return *chosen;
+    chosen.Initialize(level, forced);
+    return chosen;
 }
 
 std::string LevelsData::LevelLabel(size_t levelNumber) { return LevelCatalogueAsset::Label(levelNumber); }

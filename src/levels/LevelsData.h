@@ -7,8 +7,9 @@
 #include "levels/ForcedBubblesLevelInfo.h"
 #include "levels/LevelInfo.h"
 
-/// The level catalogue: the initial levels, played once in order, then the main rotation in a
-/// cycle for ever, and the forced colour orders of chosen level numbers.
+/// The level catalogue: the initial levels, played once in order, then the main rotation, then the
+/// last third of the levels again and again (LevelCatalogueAsset::PlayedLevel), and the forced
+/// colour orders of chosen level numbers.
 class LevelsData {
 public:
     std::vector<ForcedBubblesLevelInfo> forcedBubblesLevels;

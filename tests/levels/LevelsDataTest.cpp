@@ -7,6 +7,7 @@
 #include "bubbles/BubbleColorPicker.h"
 #include "data/GameData.h"
 #include "levels/LevelsData.h"
+#include "platform/Random.h"
 #include "platform/storage/KeyValueStore.h"
 #include "support/EngineFixture.h"
 #include "support/TempFolder.h"
@@ -54,7 +55,17 @@ TEST_F(LevelsDataTest, TheStoredCountSelectsInitialLevelsThenTheRotationInACycle
         {3, 4, 2, 102, 3},
         {3, 4, 3, 200, 4},
         {3, 4, 6, 203, 7},
-        {3, 4, 7, 200, 8},
+        // Past the last level the last third of the levels (rounded up) comes round, in order:
+        // levels 5 to 7 here, never the opening levels nor the rotation's start.
+        {3, 4, 7, 201, 8},
+        {3, 4, 9, 203, 10},
+        {3, 4, 10, 201, 11},
+        {3, 57, 60, 237, 61},  // sixty levels: 61 plays 41, 80 plays 60, 81 plays 41 again
+        {3, 57, 79, 256, 80},
+        {3, 57, 80, 237, 81},
+        {10, 2, 12, 200, 13},  // a third is more than the rotation holds: only the rotation comes round
+        {10, 2, 13, 201, 14},
+        {10, 2, 14, 200, 15},
         {3, 4, -3, 100, 1},  // a negative stored count reads as 0
         {1, 1, 5, 200, 6},
         {2, 0, 2, 100, 3},  // no rotation: the first initial level again, renumbered
@@ -89,22 +100,52 @@ TEST_F(LevelsDataTest, AForcedOrderAppliesToItsLevelNumberOnlyAndTheFirstEntryWi
     EXPECT_EQ(fifth.bubblesCount, 201u);
 }
 
-TEST_F(LevelsDataTest, AnEmptyForcedOrderKeepsWhatTheRecordHadAndSoDoesAReuseWithoutOne) {
-    LevelsData levels = Catalogue(1, 1);
+TEST_F(LevelsDataTest, ARecordPlayedUnderSeveralNumbersHasOnlyTheForcedOrderOfTheNumberPlayed) {
+    LevelsData levels = Catalogue(1, 1);  // levels 2, 3, 4 ... all play rotation entry 0
     levels.forcedBubblesLevels.emplace_back(2, std::vector<Color>{RED, RED, BLUE});
-    levels.forcedBubblesLevels.emplace_back(3, std::vector<Color>{});
-
-    GameData::SetLevelsFinished(1);
-    EXPECT_EQ(levels.GetLevelInfo().BubblesCount(), 3u);
-    // Level 3 plays the same rotation record; its forced entry is empty, level 4 has none: both
-    // keep the order the record received, and with it the shot count.
-    for (int32_t finished : {2, 3}) {
-        GameData::SetLevelsFinished(finished);
-        const LevelInfo& reused = levels.GetLevelInfo();
-        EXPECT_EQ(reused.LevelAsInt, finished + 1);
-        EXPECT_EQ(reused.ForcedShooterBubbles, (std::vector<Color>{RED, RED, BLUE}));
-        EXPECT_EQ(reused.BubblesCount(), 3u);
+    levels.forcedBubblesLevels.emplace_back(4, std::vector<Color>{GREEN});
+    const struct {
+        int32_t finished;
+        std::vector<Color> expectedOrder;
+        uint32_t expectedShots;
+    } cases[] = {
+        {1, {RED, RED, BLUE}, 3u},
+        {2, {}, 200u},  // nothing forced: the authored shots (and bombs) again
+        {3, {GREEN}, 1u},
+        {1, {RED, RED, BLUE}, 3u},
+        {4, {}, 200u},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.finished + 1));
+        GameData::SetLevelsFinished(c.finished);
+        const LevelInfo& chosen = levels.GetLevelInfo();
+        EXPECT_EQ(&chosen, &levels.mainRotation[0]);
+        EXPECT_EQ(chosen.ForcedShooterBubbles, c.expectedOrder);
+        EXPECT_EQ(chosen.BubblesCount(), c.expectedShots);
     }
+}
+
+TEST_F(LevelsDataTest, ALevelPlayedAgainPastTheLastDrawsOtherRandomNumbersThanTheFirstTime) {
+    LevelsData levels = Catalogue(3, 4);  // levels 8 and 11 play level 5 again
+    const auto drawsAfterLoading = [&](int32_t level) {
+        engine.random().Seed(777);
+        GameData::SetLevelsFinished(level - 1);
+        levels.GetLevelInfo();
+        std::vector<int> draws;
+        for (int i = 0; i < 8; ++i) draws.push_back(engine::Random::Range(0, 1000000));
+        return draws;
+    };
+    engine.random().Seed(777);
+    std::vector<int> untouched;
+    for (int i = 0; i < 8; ++i) untouched.push_back(engine::Random::Range(0, 1000000));
+
+    // The catalogue's own levels leave the generator alone, so recorded plays still replay.
+    EXPECT_EQ(drawsAfterLoading(5), untouched);
+    EXPECT_EQ(drawsAfterLoading(1), untouched);
+    const std::vector<int> eighth = drawsAfterLoading(8);
+    EXPECT_NE(eighth, untouched);
+    EXPECT_NE(drawsAfterLoading(11), eighth);
+    EXPECT_EQ(drawsAfterLoading(8), eighth) << "one seed still replays a repeat exactly";
 }
 
 TEST_F(LevelsDataTest, LabelsNumberTheRotationAfterTheInitialLevels) {
