@@ -43,8 +43,8 @@ std::string DifficultyFigures::Line(const Row& row) {
     } else {
         won = row.winRate + " of " + row.plays + " plays";
     }
-    return row.strategy + " wins " + won + ", median " + Number(row.medianShots) + " of " +
-           Number(row.shotsAllowed) + " shots";
+    return row.strategy + " wins " + won + ", median " + Number(row.medianShots) + " of " + Number(row.shotsAllowed) +
+           " shots";
 }
 
 std::string DifficultyFigures::FileFor(const std::string& assetFolder) {
@@ -70,7 +70,8 @@ std::optional<std::vector<DifficultyFigures::Row>> DifficultyFigures::Parse(cons
         return std::nullopt;
     };
     const auto level = column("level"), strategy = column("strategy"), plays = column("plays"),
-               winRate = column("win_rate"), wins = column("wins"), allowed = column("shots_allowed"), median = column("median_shots");
+               winRate = column("win_rate"), wins = column("wins"), allowed = column("shots_allowed"),
+               median = column("median_shots");
     if (!level || !strategy || !plays || !winRate || !allowed || !median) {
         why = "its first line lacks one of level, strategy, plays, win_rate, shots_allowed, median_shots";
         return std::nullopt;

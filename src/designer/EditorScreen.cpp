@@ -193,7 +193,8 @@ void EditorScreen::HandlePointer(InputSystem& input) {
         const int rows = static_cast<int>(std::lround(-input.wheelNotches() * 3.0f));
         _session->listScroll = size_t(std::max(0, int(_session->listScroll) + rows));
         Changed();
-    } else if (input.wheelNotches() != 0.0f && screen.x > float(gameObject().engine().Service<Graphics>().screenSize().x) - L::RIGHT_WIDTH * scale) {
+    } else if (input.wheelNotches() != 0.0f &&
+               screen.x > float(gameObject().engine().Service<Graphics>().screenSize().x) - L::RIGHT_WIDTH * scale) {
         // Over the right panel the wheel moves the picker a row (two entries) a notch.
         const int entries = static_cast<int>(std::lround(-input.wheelNotches() * 2.0f));
         _session->pickerScroll = size_t(std::max(0, int(_session->pickerScroll) + entries));
@@ -980,8 +981,9 @@ void EditorScreen::BuildFormationTools(Transform& p, float& y) {
         UiKit::Label(engine, p, identifier, at + glm::vec2(-10.0f, swatch + 4.0f), {swatch + 20.0f, 36.0f}, 22.0f,
                      available ? UiKit::TEXT : UiKit::DIM_TEXT, TextAnchor::MiddleCenter);
         if (!drawn.empty()) {
-            engine::Text& name = UiKit::Label(engine, p, drawn, at + glm::vec2(-10.0f, swatch + 36.0f),
-                                              {swatch + 20.0f, 32.0f}, 20.0f, UiKit::DIM_TEXT, TextAnchor::MiddleCenter);
+            engine::Text& name =
+                UiKit::Label(engine, p, drawn, at + glm::vec2(-10.0f, swatch + 36.0f), {swatch + 20.0f, 32.0f}, 20.0f,
+                             UiKit::DIM_TEXT, TextAnchor::MiddleCenter);
             name.gameObject().name = "Palette " + identifier + " drawn " + drawn;
         }
     }
@@ -1059,9 +1061,8 @@ void EditorScreen::BuildPicker(Transform& p, float& y, const std::vector<std::st
     for (size_t i = first; i < end; ++i) {
         const size_t at = i - first;
         const std::string name = names[i];
-        UiKit::Button(engine, p, "+ " + name,
-                      {L::MARGIN + float(at % 2) * (half + L::GAP), y + float(at / 2) * 58.0f}, {half, 52.0f},
-                      [pick, name] { pick(name); });
+        UiKit::Button(engine, p, "+ " + name, {L::MARGIN + float(at % 2) * (half + L::GAP), y + float(at / 2) * 58.0f},
+                      {half, 52.0f}, [pick, name] { pick(name); });
     }
     y += float((end - first + 1) / 2) * 58.0f;
     if (names.size() > page) {
@@ -1069,16 +1070,20 @@ void EditorScreen::BuildPicker(Transform& p, float& y, const std::vector<std::st
                      std::to_string(first + 1) + "-" + std::to_string(end) + " of " + std::to_string(names.size()) +
                          " (wheel to scroll)",
                      {L::MARGIN, y}, {inner - 2 * 150.0f - L::GAP, 52.0f}, 26.0f, UiKit::DIM_TEXT);
-        UiKit::Button(engine, p, "Earlier", {L::MARGIN + inner - 2 * 150.0f - L::GAP, y}, {150.0f, 52.0f},
-                      [this, page] {
-                          _session->pickerScroll = _session->pickerScroll > page ? _session->pickerScroll - page : 0;
-                          Changed();
-                      }, false, first > 0);
-        UiKit::Button(engine, p, "Later", {L::MARGIN + inner - 150.0f, y}, {150.0f, 52.0f},
-                      [this, page] {
-                          _session->pickerScroll += page;
-                          Changed();
-                      }, false, end < names.size());
+        UiKit::Button(
+            engine, p, "Earlier", {L::MARGIN + inner - 2 * 150.0f - L::GAP, y}, {150.0f, 52.0f},
+            [this, page] {
+                _session->pickerScroll = _session->pickerScroll > page ? _session->pickerScroll - page : 0;
+                Changed();
+            },
+            false, first > 0);
+        UiKit::Button(
+            engine, p, "Later", {L::MARGIN + inner - 150.0f, y}, {150.0f, 52.0f},
+            [this, page] {
+                _session->pickerScroll += page;
+                Changed();
+            },
+            false, end < names.size());
         y += 58.0f;
     }
     y += L::GAP;

@@ -66,6 +66,13 @@ void EditorFixture::Drag(const std::vector<glm::vec2>& points, bool secondary) {
 }
 
 void EditorFixture::ClickElement(const std::string& name) {
+    // An entry further down a long list is reached as a designer reaches it: a page at a time.
+    for (int page = 0; page < 20 && !Screen().ScreenOfElement(name) && Screen().ScreenOfElement("Button Down");
+         ++page) {
+        const size_t scrolled = Session().listScroll;
+        Click(*Screen().ScreenOfElement("Button Down"));
+        if (Session().listScroll == scrolled) break;
+    }
     const auto at = Screen().ScreenOfElement(name);
     ASSERT_TRUE(at) << "no " << name << " on the screen";
     Click(*at);

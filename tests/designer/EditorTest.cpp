@@ -141,10 +141,14 @@ TEST_F(EditorTest, EachToolChangesTheFormationAndUndoesInOneStep) {
              return std::all_of(d.bubbles.begin(), d.bubbles.end(), [](const auto& b) { return b.colour == 1; });
          }},
         {"a right-button drag erases three bubbles", 'b', false,
-         [this] { Drag({Cell(2, 0), Cell(1, 1), Cell(0, 2)}, true); },
+         [this] {
+             Drag({Cell(2, 0), Cell(1, 1), Cell(0, 2)}, true);
+         },
          [](const FormationDraft& d) { return d.bubbles.size() == RING.size() - 3; }},
         {"the eraser tool's drag erases three bubbles", 'e', false,
-         [this] { Drag({Cell(-1, 2), Cell(-2, 2), Cell(-2, 1)}); },
+         [this] {
+             Drag({Cell(-1, 2), Cell(-2, 2), Cell(-2, 1)});
+         },
          [](const FormationDraft& d) { return d.bubbles.size() == RING.size() - 3; }},
         {"a second source bubble", 'o', false, [this] { Click(Cell(4, -2)); },
          [](const FormationDraft& d) { return d.sources.size() == 2; }},
@@ -265,7 +269,11 @@ TEST_F(EditorTest, ThePickersReachEveryEntryOfALongFolder) {
             input.Scroll(1.0f);
             Step();
         }
-        EXPECT_TRUE(Screen().ScreenOfElement("Button + " + std::string(c.copied))) << "the wheel scrolls back";
+        std::string first;  // the picker's first entry: the names come in order
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".json" && (first.empty() || entry.path().stem().string() < first))
+                first = entry.path().stem().string();
+        EXPECT_TRUE(Screen().ScreenOfElement("Button + " + first)) << "the wheel scrolls back to " << first;
     }
 }
 
@@ -303,9 +311,10 @@ TEST_F(EditorTest, ALevelsShotsAreSavedAndTheLevelPlays) {
     ClickElement("Button +5");
     Key(KeyCode::Z, true);
     Key(KeyCode::S, true);
-    EXPECT_NE(ReadAsset("levels/Levels.json").find(R"({ "bubblesCount": 27, "phasesPrefabs": ["halo")"),
-              std::string::npos)
-        << Session().status;
+    const auto saved = nlohmann::json::parse(ReadAsset("levels/Levels.json"), nullptr, false);
+    ASSERT_FALSE(saved.is_discarded()) << Session().status;
+    EXPECT_EQ(saved["initialLevels"][2]["bubblesCount"], 27) << Session().status;
+    EXPECT_EQ(saved["initialLevels"][2]["phasesPrefabs"][0], "halo");
     Key(KeyCode::F5);
     ASSERT_EQ(engine.activeScene().name, "Level") << Session().status;
     auto* shooter = engine.FindObjectOfType<BubbleShooter>();
