@@ -60,7 +60,10 @@ void Text::Draw(Graphics& graphics, const glm::mat4& localToScreen, const UiRect
     const int pixelSize = bestFit ? FittedPixelSize(graphics, rect, pixelsPerUnit, wanted) : wanted;
     // A shrunk text keeps its shadow in proportion.
     const glm::vec2 shadowShift = shadowOffset * (float(pixelSize) / float(wanted));
-    _steadyFrames = pixelSize == _lastPixelSize ? _steadyFrames + 1 : 0;
+    // A text's first size counts as steady: a screen that builds its labels anew after each change
+    // (the level editor's panels) would otherwise show them soft for the first frames every time.
+    // Only a size that changes after that (a tween) goes to the ladder until it holds again.
+    _steadyFrames = pixelSize == _lastPixelSize ? _steadyFrames + 1 : _lastPixelSize == 0 ? STEADY_FRAMES : 0;
     _lastPixelSize = pixelSize;
     const int rasterSize = _steadyFrames >= STEADY_FRAMES ? pixelSize : LadderSize(pixelSize);
     // Texture pixels per element unit: less than pixelsPerUnit when drawn from a bigger raster.
