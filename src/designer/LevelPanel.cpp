@@ -80,7 +80,9 @@ void LevelPanel::Build(Engine& engine, Transform& p, float& y) {
         });
         y += 76.0f;
     } else {
-        for (const std::string& line : DifficultyFigures::Describe(s.folder().path(), level + 1)) {
+        for (const std::string& line : DifficultyFigures::Describe(
+                 s.folder().path(), level + 1,
+                 DifficultyFigures::LevelNow{shots, s.folder().FileName(AssetKind::Levels, "Levels")})) {
             UiKit::Label(engine, p, line, {L::MARGIN, y}, {inner, 44.0f}, 28.0f, UiKit::DIM_TEXT);
             y += 46.0f;
         }
