@@ -1,15 +1,9 @@
 #include "designer/ItemPicker.h"
 
 #include <algorithm>
-#include <cstdio>
 
-#include "data/BubbleColorNames.h"
-#include "designer/DifficultyFigures.h"
 #include "designer/EditorLayout.h"
 #include "designer/UiKit.h"
-#include "editing/FormationEdits.h"
-#include "editing/LevelEdits.h"
-#include "editing/PhaseEdits.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Text.h"
