@@ -267,6 +267,8 @@ int RunEditor(const Options& options) {
     windowOptions.title = "Bubbles level editor: " + folder;
     windowOptions.width = EditorLayout::WINDOW_WIDTH;
     windowOptions.height = EditorLayout::WINDOW_HEIGHT;
+    // Its canvas scales with the window's height, so a smaller display shows all of it, smaller.
+    windowOptions.fitDisplay = true;
     window = std::make_unique<engine::Window>(windowOptions);
     auto& graphics = engine.Service<engine::Graphics>();
     graphics.UseWindow(*window);

@@ -1,7 +1,9 @@
 #include "designer/DifficultyFigures.h"
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 #include "platform/storage/AssetFolder.h"
 
@@ -88,7 +90,24 @@ std::optional<std::vector<DifficultyFigures::Row>> DifficultyFigures::Parse(cons
     return rows;
 }
 
-std::vector<std::string> DifficultyFigures::Describe(const std::string& assetFolder, size_t levelNumber) {
+std::optional<std::string> DifficultyFigures::Room(const std::vector<Row>& rows, uint32_t shots) {
+    for (const Row& row : rows) {
+        if (row.strategy != "strong") continue;
+        std::istringstream in(row.medianShots);
+        double median = 0.0;
+        if (!(in >> median) || median <= 0.0) return std::nullopt;
+        std::ostringstream ratio;
+        ratio.setf(std::ios::fixed);
+        ratio.precision(1);
+        // Halves round up, as a designer reads them: 26 over 8 is 3.3.
+        ratio << std::round(double(shots) / median * 10.0) / 10.0;
+        return "allowed / median " + ratio.str() + " (" + std::to_string(shots) + " / " + Number(row.medianShots) + ")";
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> DifficultyFigures::Describe(const std::string& assetFolder, size_t levelNumber,
+                                                     const std::optional<LevelNow>& now) {
     const std::string file = FileFor(assetFolder);
     std::string error;
     const std::optional<std::string> text = engine::AssetFolder::ReadText(file, MAX_FIGURES_BYTES, &error);
@@ -98,6 +117,16 @@ std::vector<std::string> DifficultyFigures::Describe(const std::string& assetFol
     if (!rows) return {file + " cannot be read: " + why};
     if (rows->empty()) return {"No figures for this level in " + file + " yet (make level-figures)"};
     std::vector<std::string> lines;
+    if (now)
+        if (auto room = Room(*rows, now->shots)) lines.push_back(*room);
     for (const Row& row : *rows) lines.push_back(Line(row));
+    if (now) {
+        // The bots played the level as it was saved then: a later save may have changed it.
+        std::error_code figuresError, catalogueError;
+        const auto figuresTime = std::filesystem::last_write_time(file, figuresError);
+        const auto catalogueTime = std::filesystem::last_write_time(now->catalogueFile, catalogueError);
+        if (!figuresError && !catalogueError && figuresTime < catalogueTime)
+            lines.front() += " (older than this level's last change)";
+    }
     return lines;
 }

@@ -8,10 +8,15 @@
 
 #include <glm/glm.hpp>
 
+#include "designer/EditorHost.h"
 #include "designer/EditorSession.h"
 #include "designer/FormationLook.h"
+#include "designer/ListsPanel.h"
+#include "designer/NameDialog.h"
 #include "designer/OverlayShapes.h"
 #include "designer/Shortcuts.h"
+#include "designer/ToolsPanel.h"
+#include "designer/ViewGesture.h"
 #include "editing/LatticeCell.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -28,7 +33,7 @@ class InputSystem;
 /// (Shortcut lists them), turns them into the model's commands, and draws again whatever they changed.
 /// Everything it edits lives in the EditorSession, so the screen can be built again at any time
 /// (after playing) and shows the same.
-class EditorScreen : public engine::Behaviour<EditorScreen> {
+class EditorScreen : public engine::Behaviour<EditorScreen>, private EditorHost {
 public:
     /// `play` is asked to play the item being edited (it loads the "Level" scene, or says why not).
     EditorScreen(std::shared_ptr<EditorSession> session, std::function<void()> play);
@@ -45,62 +50,30 @@ public:
     /// none when there is no such element shown.
     std::optional<glm::vec2> ScreenOfElement(const std::string& name) const;
     /// The question in the way, if any ("New formation name: ").
-    const std::string& dialogPrompt() const { return _dialog.prompt; }
+    const std::string& dialogPrompt() const { return _dialog.prompt(); }
 
 private:
-    enum class DialogKind { None, New, Rename, Duplicate, Delete };
-    struct Dialog {
-        DialogKind kind = DialogKind::None;
-        std::string prompt;
-        std::string text;
-    };
-
     // Input
     void HandleKeys(engine::InputSystem& input);
     void HandleDialogKeys(engine::InputSystem& input);
     void HandlePointer(engine::InputSystem& input);
     bool PointerInView(glm::vec2 screen) const;
-    void Act(EditorAction action, int32_t key);
 
-    // The formation view
-    void FormationPress(glm::vec2 world, bool secondary);
-    void FormationDrag(glm::vec2 world);
-    void FormationRelease(glm::vec2 world);
-    // The phase and level views
-    void PhasePress(glm::vec2 world);
-    void PhaseDrag(glm::vec2 world);
-    void PhaseRelease(glm::vec2 world);
-
-    /// Runs a command on the current item's history; says why when it was refused.
-    void Run(std::unique_ptr<EditCommand> command);
-    void Open(const std::string& name);
-    void SetMode(EditorMode mode);
-    void AskName(DialogKind kind);
+    // What the panels and the gestures ask for
+    void Act(EditorAction action, int32_t key) override;
+    void Run(std::unique_ptr<EditCommand> command) override;
+    void Changed() override { _uiDirty = true; }
+    void SetMode(EditorMode mode) override;
+    void Open(const std::string& name) override;
+    void AskName(NameDialog::Kind kind) override;
     void Answer(bool ok);
-    void Changed() { _uiDirty = true; }
 
     // Drawing
     void RebuildUi();
-    void BuildLists(engine::Transform& screen, float width);
-    void BuildTools(engine::Transform& screen, float width);
-    void BuildFormationTools(engine::Transform& panel, float& y);
-    void BuildPhaseTools(engine::Transform& panel, float& y);
-    void BuildLevelTools(engine::Transform& panel, float& y);
-    void BuildProblems(engine::Transform& panel, float y);
-    /// `page` of `names` as "+ name" buttons two a row from the session's pickerScroll, with
-    /// Earlier/Later buttons when they do not all fit; `pick` gets the name pressed.
-    void BuildPicker(engine::Transform& panel, float& y, const std::vector<std::string>& names, size_t page,
-                     const std::function<void(const std::string&)>& pick);
-    void BuildDialog(engine::Transform& screen, float width);
     void RefreshWorld();
     void DrawFormationMarks();
     void DrawPhaseMarks(glm::vec2 origin, const std::vector<size_t>& problemPlacements);
-    void DrawHover();
-    std::string Title();
     glm::vec2 ViewCentre() const;
-    /// Where placement `index` of the open phase stands now, a drag in progress included.
-    glm::vec2 PlacementPosition(size_t index) const;
-    std::optional<FormationAsset> PlacedAsset(const PhaseDraft::Placement& placement);
 
     std::shared_ptr<EditorSession> _session;
     std::function<void()> _play;
@@ -112,15 +85,8 @@ private:
     std::string _shownItem;
     uint64_t _shownChange = UINT64_MAX;
     bool _uiDirty = true;
-    Dialog _dialog;
-
-    // A press in the view, until its release.
-    enum class Gesture { None, Stroke, Erase, Box, Drag };
-    Gesture _gesture = Gesture::None;
-    bool _secondaryGesture = false;  // begun by the right button
-    std::vector<LatticeCell> _stroke;
-    glm::vec2 _pressWorld{0.0f};
-    glm::vec2 _pointerWorld{0.0f};
-    std::optional<size_t> _dragged;
-    glm::vec2 _dragOffset{0.0f};
+    NameDialog _dialog;
+    ListsPanel _lists;
+    ToolsPanel _tools;
+    ViewGesture _gesture;
 };

@@ -245,3 +245,17 @@ std::map<std::string, std::optional<std::string>> EditorSession::StagedDrafts() 
     if (_levels) staged[AssetFolder::RelativePath(AssetKind::Levels, "Levels")] = _levels->draft.ToJson();
     return staged;
 }
+
+std::optional<FormationAsset> EditorSession::PlacedAsset(const PhaseDraft::Placement& placement) {
+    if (placement.inlineFormation) return placement.inlineFormation->ToAsset();
+    if (!placement.formation) return std::nullopt;
+    const std::string keepStatus = status;
+    const bool keepProblem = statusIsProblem;
+    FormationDoc* doc = Formation(*placement.formation);
+    if (!doc) {
+        // The phase shows the rest; its save names the formation that is missing or broken.
+        Say(keepStatus, keepProblem);
+        return std::nullopt;
+    }
+    return doc->draft.ToAsset();
+}

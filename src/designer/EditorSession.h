@@ -120,6 +120,10 @@ public:
     /// Every problem the last save met, in every file (errors and warnings), for the problems list.
     std::vector<AssetProblem> lastProblems;
 
+    /// The formation a phase's placement shows (its own or the named file's), or none when the named
+    /// one is missing or broken; reading it leaves what the editor last said as it was.
+    std::optional<FormationAsset> PlacedAsset(const PhaseDraft::Placement& placement);
+
     void Say(std::string message, bool problem = false) {
         status = std::move(message);
         statusIsProblem = problem;

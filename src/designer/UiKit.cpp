@@ -68,3 +68,7 @@ SceneObject& UiKit::Swatch(Engine& engine, Transform& parent, const Color& color
     image.raycastTarget = false;
     return object;
 }
+
+std::string UiKit::Counted(size_t count, const std::string& noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -42,4 +43,6 @@ public:
     /// A round swatch of `color` (a palette entry), pressable, ringed when chosen.
     static engine::SceneObject& Swatch(engine::Engine& engine, engine::Transform& parent, const engine::Color& color,
                                        glm::vec2 topLeft, float diameter, std::function<void()> onClick, bool on);
+    /// "1 bubble", "3 bubbles".
+    static std::string Counted(size_t count, const std::string& noun);
 };

@@ -77,6 +77,17 @@ Window::Window(const Options& options) : _impl(std::make_unique<Impl>()) {
         position = placed.position;
         size = placed.size;
         if (_impl->store && WindowSettings::StoredFullscreen(*_impl->store)) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    } else if (options.fitDisplay) {
+        if (const WindowFit::Rect usable = UsableArea(); usable.size.x > 0) {
+            const WindowFit::Rect placed = WindowFit::Within(usable, size);
+            if (placed.size != size)
+                Log::Info("the display's usable area is " + std::to_string(usable.size.x) + " x " +
+                          std::to_string(usable.size.y) + ": the window opens at " + std::to_string(placed.size.x) +
+                          " x " + std::to_string(placed.size.y) + " instead of " + std::to_string(size.x) + " x " +
+                          std::to_string(size.y));
+            position = placed.position;
+            size = placed.size;
+        }
     }
     _impl->window = SDL_CreateWindow(options.title.c_str(), position.x, position.y, size.x, size.y, flags);
     if (!_impl->window) {

@@ -33,6 +33,9 @@ public:
         /// (a replay's, a test's) is used as it is and never stored.
         int width = 0;
         int height = 0;
+        /// A size asked for shrinks, keeping its shape, to fit a display too small for it whole
+        /// (WindowFit::Within), so no part of the window is off screen.
+        bool fitDisplay = false;
         /// Where the size and the fullscreen switch are kept, or null. It must outlive every
         /// HandleEvent call; the destructor does not touch it.
         KeyValueStore* store = nullptr;

@@ -23,6 +23,9 @@ public:
     /// The largest 9:16 window (exactly: 9k x 16k points) within SHARE_TENTHS of `usable` in both
     /// directions, centred in it. Never smaller than 9 x 16.
     static Rect Portrait(const Rect& usable);
+    /// A window of `size` where it fits the usable area whole; on a smaller display the largest of
+    /// the same shape within SHARE_TENTHS of it (the shape's ratio kept to the point). Centred.
+    static Rect Within(const Rect& usable, glm::ivec2 size);
     /// `size` centred in `usable`.
     static Rect Centred(const Rect& usable, glm::ivec2 size);
     /// Whether a window of `size` lies within `usable` whole.

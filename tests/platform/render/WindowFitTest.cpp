@@ -56,6 +56,36 @@ TEST(WindowFitTest, AStoredSizeFitsOnlyADisplayThatHoldsIt) {
     EXPECT_FALSE(WindowFit::Fits(small, {0, 100}));
 }
 
+TEST(WindowFitTest, ALandscapeWindowKeepsItsSizeWhereItFitsAndShrinksKeepingItsShapeWhereNot) {
+    struct Case {
+        const char* display;
+        WindowFit::Rect usable;
+        WindowFit::Rect expected;
+    };
+    const glm::ivec2 asked{1280, 800};
+    const Case cases[] = {
+        {"1920 x 1080 desktop: as asked", {{0, 0}, {1920, 1080}}, {{320, 140}, {1280, 800}}},
+        {"exactly its size: as asked", {{0, 0}, {1280, 800}}, {{0, 0}, {1280, 800}}},
+        // Too short: 90 % of the height decides.
+        {"1366 x 768 laptop", {{0, 0}, {1366, 768}}, {{130, 38}, {1106, 691}}},
+        {"1024 x 640 below a task bar", {{0, 40}, {1024, 600}}, {{80, 70}, {864, 540}}},
+        // Too narrow: 90 % of the width decides.
+        {"800 x 1280 portrait monitor", {{0, 0}, {800, 1280}}, {{40, 415}, {720, 450}}},
+        {"second monitor, smaller", {{1920, 0}, {1024, 768}}, {{1920 + 51, 96}, {921, 576}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.display);
+        const WindowFit::Rect placed = WindowFit::Within(c.usable, asked);
+        EXPECT_EQ(placed.size, c.expected.size);
+        EXPECT_EQ(placed.position, c.expected.position);
+        EXPECT_NEAR(double(placed.size.x) / placed.size.y, 1.6, 0.002) << "the shape kept";
+        EXPECT_GE(placed.position.x, c.usable.position.x);
+        EXPECT_GE(placed.position.y, c.usable.position.y);
+        EXPECT_LE(placed.position.x + placed.size.x, c.usable.position.x + c.usable.size.x);
+        EXPECT_LE(placed.position.y + placed.size.y, c.usable.position.y + c.usable.size.y);
+    }
+}
+
 class WindowSettingsTest : public ::testing::Test {
 protected:
     ~WindowSettingsTest() override { std::filesystem::remove_all(folder); }
