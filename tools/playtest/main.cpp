@@ -61,7 +61,7 @@ struct Chunk {
     uint32_t first = 1;
     uint32_t last = 1;
 
-    std::string Spec() const {
+    std::string WorkerArgument() const {
         return std::to_string(level) + "," + std::to_string(first) + "," + std::to_string(last) + "," + strategy.Name();
     }
 };
@@ -301,13 +301,13 @@ int RunSweep(const Options& options, const GameAssets& assets, const char* argv0
     } else {
         playtest_tool::WorkerPool pool(playtest_tool::WorkerPool::SelfPath(argv0), options.jobs);
         const std::string assetsFolder = options.assets.value_or(engine::AssetFolder::Default());
-        for (const Chunk& chunk : chunks) pool.Add({"--assets", assetsFolder, "--worker", chunk.Spec()});
+        for (const Chunk& chunk : chunks) pool.Add({"--assets", assetsFolder, "--worker", chunk.WorkerArgument()});
         pool.Run(
             [&](size_t job, const std::string& line) {
                 if (const std::optional<PlayRecord> record = ReadRecord(line))
                     records.push_back(*record);
                 else
-                    failures.push_back("the worker for " + chunks[job].Spec() + " said something unreadable: " + line);
+                    failures.push_back("the worker for " + chunks[job].WorkerArgument() + " said something unreadable: " + line);
             },
             [&](const playtest_tool::WorkerPool::Ended& ended) {
                 busySeconds += ended.seconds;
