@@ -2,7 +2,6 @@
 #include <string>
 #include <vector>
 
-#include "designer/EditorHost.h"
 #include "designer/EditorSession.h"
 
 namespace engine {
@@ -14,12 +13,11 @@ class Transform;
 /// what is wrong; its own class as the one place that fits the messages to the panel.
 class ProblemsList {
 public:
-    ProblemsList(EditorSession& session, EditorHost& host) : _session(session), _host(host) {}
+    explicit ProblemsList(EditorSession& session) : _session(session) {}
 
     /// Builds the list from `y` down in `panel`, as far as the panel reaches.
     void Build(engine::Engine& engine, engine::Transform& panel, float y);
 
 private:
     EditorSession& _session;
-    EditorHost& _host;
 };

@@ -24,7 +24,7 @@ public:
           _formation(session, host),
           _phase(session, host),
           _level(session, host),
-          _problems(session, host) {}
+          _problems(session) {}
 
     /// Builds the panel down the right edge of `screen`, `width` canvas units wide.
     void Build(engine::Engine& engine, engine::Transform& screen, float width);
